@@ -1,0 +1,93 @@
+// The sub-commands. Until the window and the levels exist they run the
+// engine headless on whatever stages the build list has.
+#include "app/app_options.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/stages.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+platform::EngineOptions EngineOptionsFor(const AppOptions& options) {
+  platform::EngineOptions engine;
+  engine.assetsFolder = options.assetsFolder;
+  engine.userFolder = options.userFolder;
+  engine.screenWidth = options.screenWidth;
+  engine.screenHeight = options.screenHeight;
+  return engine;
+}
+
+// Loads the stage named by text (a build index or a name); false if none.
+bool LoadStage(platform::Engine& engine, const std::string& stage) {
+  auto& stages = engine.GetStages();
+  const int before = stages.LoadCount();
+  int index = -1;
+  const auto [end, error] = std::from_chars(stage.data(), stage.data() + stage.size(), index);
+  if (error == std::errc() && end == stage.data() + stage.size()) {
+    stages.Load(index);
+  } else {
+    stages.Load(stage);
+  }
+  return stages.LoadCount() > before;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return std::nullopt;
+  int w = 0, h = 0;
+  const char* begin = text.data();
+  const char* mid = begin + x;
+  const char* end = begin + text.size();
+  if (std::from_chars(begin, mid, w).ptr != mid || std::from_chars(mid + 1, end, h).ptr != end) return std::nullopt;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
+  return std::make_pair(w, h);
+}
+
+int RunPlay(const AppOptions& options) {
+  platform::Engine engine(EngineOptionsFor(options));
+  if (engine.GetStages().StageCount() == 0) {
+    platform::Log::Info("play: the build list has no stages yet");
+    return 0;
+  }
+  engine.GetStages().Load(options.level - 1);
+  while (!engine.QuitRequested()) engine.Frame();
+  return 0;
+}
+
+int RunDemo(const AppOptions& options) {
+  platform::Engine engine(EngineOptionsFor(options));
+  const int stages = engine.GetStages().StageCount();
+  if (stages == 0) platform::Log::Info("demo: the build list has no stages yet");
+  for (int i = 0; i < stages; ++i) {
+    engine.GetStages().Load(i);
+    engine.RunFrames(options.frames, kFrameTime);
+    platform::Log::Info("demo: ran stage {} '{}' for {} frames", i, engine.GetStages().ActiveName(), options.frames);
+  }
+  return 0;
+}
+
+int RunCheckLevels(const AppOptions& options) {
+  platform::Engine engine(EngineOptionsFor(options));
+  platform::Log::Info("check-levels: {} stages in the build list; no level tools to check yet",
+                      engine.GetStages().StageCount());
+  return 0;
+}
+
+int RunSnapshot(const AppOptions& options) {
+  platform::Engine engine(EngineOptionsFor(options));
+  if (!LoadStage(engine, options.stage)) return 1;
+  engine.RunFrames(options.frames, kFrameTime);
+  platform::Log::Error("snapshot: rendering is not available in this build; '{}' was not written", options.out.string());
+  return 1;
+}
+
+}  // namespace app

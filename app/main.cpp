@@ -1,0 +1,44 @@
+// lipstick: the game and its developer commands.
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  app::AppOptions options;
+  CLI::App cli{"Lipstick: mix the shade each level asks for and see her wear it."};
+  cli.require_subcommand(0, 1);
+
+  std::string screen;
+  cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
+  cli.add_option("--data", options.assetsFolder, "The assets folder (resources/ and stages/)");
+  cli.add_option("--user-dir", options.userFolder, "Where settings, saved photos and the cache are kept");
+
+  auto* play = cli.add_subcommand("play", "Play the game (in a window where there is a display)");
+  play->add_option("--level", options.level, "Start at this level (1-7)")->check(CLI::Range(1, 7));
+  auto* demo = cli.add_subcommand("demo", "Play every level headless and write photos and a report");
+  demo->add_option("--out", options.out, "Output folder")->default_val("demo-output");
+  auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
+  auto* snapshot = cli.add_subcommand("snapshot", "Render a stage headless after some frames into a PNG");
+  snapshot->add_option("--stage", options.stage, "Stage name or build index")->required();
+  snapshot->add_option("--frames", options.frames, "Frames to run first")->check(CLI::Range(1, 100000));
+  snapshot->add_option("--out", options.out, "PNG file to write")->required();
+
+  CLI11_PARSE(cli, argc, argv);
+
+  if (!screen.empty()) {
+    auto size = app::ParseScreenSize(screen);
+    if (!size) {
+      std::fprintf(stderr, "--screen: expected WxH such as 720x1280, got '%s'\n", screen.c_str());
+      return 2;
+    }
+    options.screenWidth = size->first;
+    options.screenHeight = size->second;
+  }
+
+  if (*demo) return app::RunDemo(options);
+  if (*check) return app::RunCheckLevels(options);
+  if (*snapshot) return app::RunSnapshot(options);
+  return app::RunPlay(options);
+}

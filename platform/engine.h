@@ -1,0 +1,114 @@
+// The engine: owns the stage, time, input, the scheduler and the frame.
+//
+// One frame, in this order:
+//   1. input events are applied and pointer events dispatched
+//   2. Start for components enabled since the last frame
+//   3. physics steps at its fixed rate
+//   4. Update (frame tick)
+//   5. due invocations; routines waiting for the next frame, seconds or a condition
+//   6. tweens and delayed calls
+//   7. LateUpdate; animations are sampled
+//   8. rendering
+//   9. routines waiting for the end of the frame
+//  10. deferred destructions; a requested stage load
+//
+// Facilities of later layers (physics, tweens, animation, rendering, pointer
+// dispatch) plug in with AddFrameHook at their step.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/scheduler.h"
+#include "platform/time.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Scene;
+class Stages;
+class Resources;
+class SettingsStore;
+struct StorageFolders;
+
+enum class FramePhase { Input, Physics, Tweens, Animation, Render, EndOfFrame };
+
+struct EngineOptions {
+  // The folder with resources/ and stages/.
+  std::filesystem::path assetsFolder;
+  // Where the settings store, persistent data and cache live; empty means the
+  // user's XDG folders.
+  std::filesystem::path userFolder;
+  // Null means the wall clock.
+  std::shared_ptr<Clock> clock;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that game code talks to; there is one at a time.
+  static Engine& Current();
+  static bool Exists();
+
+  // Runs one frame with the clock's delta (the app) ...
+  void Frame();
+  // ... or with a fixed delta, advancing a ManualClock by the same (tests).
+  void Step(float deltaSeconds);
+  void RunFrames(int frames, float deltaSeconds);
+  bool InFrame() const { return inFrame_; }
+
+  // Application quit: OnApplicationQuit on every behaviour, then everything
+  // is destroyed. Runs once; the destructor calls it too.
+  void Quit();
+  bool QuitRequested() const;
+
+  using Hook = std::function<void()>;
+  void AddFrameHook(FramePhase phase, Hook hook);
+  using QuitHook = std::function<void()>;
+  void AddQuitHook(QuitHook hook);
+
+  TimeState& GetTime() { return time_; }
+  InputState& GetInput() { return input_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Scene& GetScene() { return *scene_; }
+  Stages& GetStages() { return *stages_; }
+  Resources& GetResources() { return *resources_; }
+  SettingsStore& GetSettings() { return *settings_; }
+  const StorageFolders& Folders() const { return *folders_; }
+  const EngineOptions& Options() const { return options_; }
+  Clock& GetClock() { return *clock_; }
+  // The events applied in this frame's input step.
+  const std::vector<InputEvent>& FrameEvents() const { return frameEvents_; }
+
+ private:
+  void RunFrame(float unscaledDelta);
+  void RunHooks(FramePhase phase);
+
+  EngineOptions options_;
+  std::shared_ptr<Clock> clock_;
+  TimeState time_;
+  InputState input_;
+  Scheduler scheduler_;
+  std::unique_ptr<StorageFolders> folders_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Stages> stages_;
+  std::vector<std::pair<FramePhase, Hook>> hooks_;
+  std::vector<QuitHook> quitHooks_;
+  std::vector<InputEvent> frameEvents_;
+  double lastFrameClock_ = 0;
+  bool inFrame_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace platform

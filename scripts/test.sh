@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test: the optimised build, then
+# the same sources under AddressSanitizer and UndefinedBehaviorSanitizer.
+#   scripts/test.sh                 both builds
+#   scripts/test.sh --no-sanitize   the optimised build only (quicker, for local work)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=1
+for arg in "$@"; do
+  case "$arg" in
+    --no-sanitize) sanitize=0 ;;
+    *) echo "usage: scripts/test.sh [--no-sanitize]" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/setup.sh
+jobs=$(nproc)
+
+run_suite() {
+  local preset=$1
+  echo "== $preset build"
+  cmake --preset "$preset" -G Ninja >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "== $preset tests"
+  # Headless: the tests use SDL's offscreen and dummy drivers.
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset "$preset" -j "$jobs"
+}
+
+run_suite default
+if ((sanitize)); then
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
+fi

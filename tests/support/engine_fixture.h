@@ -1,0 +1,77 @@
+// A headless engine on a manual clock, with its own temporary assets and
+// user folders, for tests that step frames at a fixed delta.
+#pragma once
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace testing_support {
+
+inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
+  std::random_device seed;
+  const auto folder = std::filesystem::temp_directory_path() /
+                      (prefix + "-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  EngineTest() : root_(MakeTempFolder("lipstick-test")) {
+    std::filesystem::create_directories(Assets() / "resources");
+    std::filesystem::create_directories(Assets() / "stages");
+  }
+  ~EngineTest() override {
+    engine_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  std::filesystem::path Assets() const { return root_ / "assets"; }
+  std::filesystem::path UserFolder() const { return root_ / "user"; }
+
+  // Writes a stage file; call before the engine is made if the build list changes.
+  void WriteStage(const std::string& name, const std::string& json) {
+    platform::Files::WriteText(Assets() / "stages" / (name + ".json"), json);
+  }
+  void WriteBuildList(const std::string& json) {
+    platform::Files::WriteText(Assets() / "stages" / "build_list.json", json);
+  }
+  void WriteResource(const std::string& relative, const std::string& text) {
+    platform::Files::WriteText(Assets() / "resources" / relative, text);
+  }
+
+  platform::Engine& Engine() {
+    if (!engine_) {
+      platform::EngineOptions options;
+      options.assetsFolder = Assets();
+      options.userFolder = UserFolder();
+      options.clock = std::make_shared<platform::ManualClock>();
+      engine_ = std::make_unique<platform::Engine>(options);
+    }
+    return *engine_;
+  }
+  void Frames(int n = 1) { Engine().RunFrames(n, kFrame); }
+  void RestartEngine() {
+    engine_.reset();
+    Engine();
+  }
+
+  platform::LogCapture log_;
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support
