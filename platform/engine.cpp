@@ -16,6 +16,11 @@ namespace platform {
 namespace {
 Engine* current = nullptr;
 
+std::vector<std::function<void(Engine&)>>& Modules() {
+  static std::vector<std::function<void(Engine&)>> modules;
+  return modules;
+}
+
 std::filesystem::path DefaultAssets() {
 #ifdef LIPSTICK_ASSETS_DIR
   return LIPSTICK_ASSETS_DIR;
@@ -41,10 +46,16 @@ Engine::Engine(EngineOptions options)
   stages_ = std::make_unique<Stages>(options_.assetsFolder / "stages");
   time_.realtimeStart = clock_->Seconds();
   lastFrameClock_ = time_.realtimeStart;
+  for (const auto& attach : Modules()) attach(*this);
 }
+
+void Engine::AddModule(std::function<void(Engine&)> attach) { Modules().push_back(std::move(attach)); }
 
 Engine::~Engine() {
   Quit();
+  // Facilities go last, newest first: objects may have used them until now.
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  services_.clear();
   current = nullptr;
 }
 

@@ -22,8 +22,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace platform {
@@ -76,6 +78,26 @@ class Engine {
   using QuitHook = std::function<void()>;
   void AddQuitHook(QuitHook hook);
 
+  // Facilities of later layers register themselves once (at start-up) and
+  // are attached to every engine as it is made, to install their hooks.
+  static void AddModule(std::function<void(Engine&)> attach);
+  // Per-engine state of a facility (the physics world, the renderer, ...):
+  // made on first use, destroyed with the engine after every object.
+  template <typename T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_shared<T>();
+      serviceOrder_.push_back(slot);
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  template <typename T>
+  T* FindService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
   TimeState& GetTime() { return time_; }
   InputState& GetInput() { return input_; }
   Scheduler& GetScheduler() { return scheduler_; }
@@ -106,6 +128,8 @@ class Engine {
   std::vector<std::pair<FramePhase, Hook>> hooks_;
   std::vector<QuitHook> quitHooks_;
   std::vector<InputEvent> frameEvents_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse
   double lastFrameClock_ = 0;
   bool inFrame_ = false;
   bool quit_ = false;

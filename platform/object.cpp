@@ -33,8 +33,11 @@ RefBase::RefBase(Object* object) : raw_(object) {
 
 void RefBase::ThrowMissing(const char* typeName) const {
   if (raw_ == nullptr) throw MissingReferenceError(fmt::format("The reference of type {} was never set.", typeName));
-  throw MissingReferenceError(fmt::format("The object '{}' of type {} has been destroyed but is still being accessed.",
-                                          raw_->Name(), raw_->Type().simpleName));
+  // The memory may be gone already; name the object only while it is held.
+  if (const auto held = weak_.lock())
+    throw MissingReferenceError(fmt::format("The object '{}' of type {} has been destroyed but is still being accessed.",
+                                            held->Name(), held->Type().simpleName));
+  throw MissingReferenceError(fmt::format("An object of type {} has been destroyed but is still being accessed.", typeName));
 }
 
 ObjectRegistry& ObjectRegistry::Instance() {

@@ -16,8 +16,9 @@ namespace platform {
 
 Stages::Stages(std::filesystem::path stageFolder) : folder_(std::move(stageFolder)) {
   const auto file = folder_ / "build_list.json";
+  if (!Files::Exists(file)) return;  // a project without stages
   auto text = Files::ReadText(file);
-  if (!text) return;  // a project without stages
+  if (!text) return;
   try {
     const auto document = nlohmann::json::parse(*text);
     for (const auto& name : document.at("stages")) buildList_.push_back(name.get<std::string>());

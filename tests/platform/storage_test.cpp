@@ -1,6 +1,7 @@
 // Files and folders: atomic writes that leave the old file whole when they
 // fail, reads, listing, deleting, copying and moving, the joining of
 // caller-supplied names, and where the storage folders go.
+#include "support/scoped_environment.h"
 #include "support/engine_fixture.h"
 
 #include "platform/log.h"
@@ -253,24 +254,7 @@ TEST(SafeJoin, KeepsNamesInsideTheirFolder) {
 }
 
 // Sets or clears an environment variable for the life of the object.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedVariable;
 
 TEST(StorageFolders, UnderRootKeepsDataAndCacheApart) {
   const auto folders = StorageFolders::UnderRoot("/tmp/user", "/game/assets");
