@@ -1,0 +1,3 @@
+#include "game/button_all.h"
+
+LIPSTICK_REGISTER(ButtonAll, "ButtonAll");

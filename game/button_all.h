@@ -1,0 +1,12 @@
+// A component of the test stage that does nothing.
+#pragma once
+
+#include "platform/scene.h"
+
+class ButtonAll : public platform::Behaviour {
+  LIPSTICK_OBJECT(ButtonAll, platform::Behaviour)
+
+ public:
+  void Start() override {}
+  void Update() override {}
+};

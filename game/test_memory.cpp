@@ -1,0 +1,27 @@
+#include "game/test_memory.h"
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/memory_snapshot.h"
+#include "platform/stages.h"
+#include "platform/storage.h"
+
+LIPSTICK_REGISTER(TestMemory, "TestMemory", [](auto& t) { t.Op("GoScence", &TestMemory::GoScence); });
+
+namespace {
+std::string StreamingAssetsPath() { return platform::Engine::Current().Folders().streamingAssets.string(); }
+}  // namespace
+
+void TestMemory::Start() { platform::Log::Info("{}", StreamingAssetsPath()); }
+
+void TestMemory::Update() {
+  using platform::Input;
+  using platform::Key;
+  if (Input::GetKeyDown(Key::L)) {
+    platform::WriteMemorySnapshot(StreamingAssetsPath() + "/" + GetSceneObject()->Name() + ".snap");
+  }
+  if (Input::GetKeyDown(Key::M)) GoScence("SampleScene");
+}
+
+void TestMemory::GoScence(const std::string& _name) { platform::Stages::Current().Load(_name); }

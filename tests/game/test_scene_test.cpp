@@ -1,0 +1,57 @@
+// The test-stage components: rotations and the keyboard shortcuts.
+#include "game/auto_rotate.h"
+#include "game/test_memory.h"
+#include "support/engine_fixture.h"
+
+#include "platform/stages.h"
+
+using namespace platform;
+
+namespace {
+
+class TestSceneTest : public testing_support::EngineTest {};
+
+TEST_F(TestSceneTest, AutoRotateTurnsAboutTheChosenAxesInOrderAndAboutZAloneWithAll) {
+  struct Case {
+    bool x, y, z;
+  };
+  const Case cases[] = {{true, true, false}, {true, true, true}, {false, false, false}, {false, false, true}};
+  for (const auto& c : cases) {
+    Engine();
+    auto* rotate = SceneObject::Create("spinner")->AddComponent<AutoRotate>();
+    rotate->speed = 60;  // one degree per frame at 60 frames per second
+    rotate->m_Rotate_X = c.x;
+    rotate->m_Rotate_Y = c.y;
+    rotate->m_Rotate_Z = c.z;
+    Quaternion expected = Quaternion::Identity();
+    for (int i = 0; i < 5; ++i) {
+      Frames(1);
+      if (c.x && c.y && c.z) {
+        expected = expected * Quaternion::Euler(0, 0, 1);
+        continue;
+      }
+      if (c.x) expected = expected * Quaternion::Euler(1, 0, 0);
+      if (c.y) expected = expected * Quaternion::Euler(0, 1, 0);
+      if (c.z) expected = expected * Quaternion::Euler(0, 0, 1);
+    }
+    EXPECT_LT(Quaternion::Angle(rotate->GetTransform()->Rotation(), expected), 0.01f) << c.x << c.y << c.z;
+    RestartEngine();
+  }
+}
+
+TEST_F(TestSceneTest, LAndMInOneFrameWriteTheSnapshotThenLoadTheTestStage) {
+  WriteBuildList(R"({"stages": ["Level1", "SampleScene"]})");
+  WriteStage("Level1", R"({"objects": [{"name": "Memory", "components": [{"type": "TestMemory"}]}]})");
+  WriteStage("SampleScene", R"({"objects": [{"name": "Sample"}]})");
+  Engine().GetStages().Load(0);
+  Frames(1);
+  Engine().GetInput().Queue(InputEvent::KeyDown(Key::L));
+  Engine().GetInput().Queue(InputEvent::KeyDown(Key::M));
+  Frames(1);
+  const auto snap = Engine().Folders().streamingAssets / "Memory.snap";
+  ASSERT_TRUE(Files::Exists(snap));
+  EXPECT_NE(Files::ReadText(snap)->find("SceneObject\t"), std::string::npos);
+  EXPECT_EQ(Stages::Current().ActiveName(), "SampleScene");
+}
+
+}  // namespace
