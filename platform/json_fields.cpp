@@ -70,7 +70,15 @@ const json* JsonFieldReader::Next(const char* name, std::string& where) {
   }
   auto it = top.node->find(name);
   where = top.where + "/" + name;
+  if (stack_.size() == 1) consumed_.insert(name);
   return it == top.node->end() ? nullptr : &*it;
+}
+
+std::vector<std::string> JsonFieldReader::UnreadFields() const {
+  std::vector<std::string> unread;
+  for (const auto& [key, value] : stack_.front().node->items())
+    if (!consumed_.contains(key)) unread.push_back(key);
+  return unread;
 }
 
 void JsonFieldReader::Value(const char* name, bool& value) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ class JsonFieldReader final : public FieldTransfer {
   bool BeginStruct(const char* name) override;
   void EndStruct() override;
 
+  // Top-level members that no field asked for (misspelt fields in a file).
+  std::vector<std::string> UnreadFields() const;
+
  private:
   struct Frame {
     const nlohmann::json* node;
@@ -65,6 +69,7 @@ class JsonFieldReader final : public FieldTransfer {
   bool Floats(const char* name, float (&out)[N]);
 
   std::vector<Frame> stack_;
+  std::set<std::string, std::less<>> consumed_;
   ReferenceResolver resolver_;
 };
 

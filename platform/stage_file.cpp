@@ -62,6 +62,9 @@ class Builder {
     for (auto& [component, node, where] : pending_) {
       JsonFieldReader reader(*node, where, resolver);
       component->Transfer(reader);
+      for (const std::string& field : reader.UnreadFields())
+        if (field != "type" && field != "id")
+          Log::Warning("{}/{}: {} has no field '{}'", where, field, component->Type().simpleName, field);
     }
   }
 

@@ -183,3 +183,16 @@ TEST_F(StageTest, AssetsMadeAtRunTimeGoWithTheirStageUnlessTheySurvive) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StageTest, AMisspeltFieldIsWarnedAboutWithItsPlace) {
+  WriteStage("Typo", R"({"objects": [{"components": [{"type": "Spinner", "sped": 3}]}]})");
+  Log::SetConsoleEnabled(false);
+  Engine().GetStages().Load("Typo");
+  Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "/objects/0/components/0/sped: Spinner has no field 'sped'"));
+  EXPECT_EQ(Stages::Current().ActiveName(), "Typo") << "a warning, not a failure";
+}
+
+}  // namespace
