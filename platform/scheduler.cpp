@@ -109,12 +109,6 @@ Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) {
   return nullptr;
 }
 
-void Scheduler::Resume(std::uint64_t id) {
-  Entry* entry = FindEntry(id);
-  if (entry == nullptr || entry->stopped) return;
-  Advance(*entry);
-}
-
 void Scheduler::RunUpdateWaits() {
   // Invocations first. New ones made by a call wait for a later frame.
   const size_t invocationCount = invocations_.size();
@@ -135,7 +129,9 @@ void Scheduler::RunUpdateWaits() {
   }
   std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
 
-  std::vector<std::uint64_t> ready;
+  // Entries live on the heap and are only freed by Sweep, which does not run
+  // while routines step, so the pointers stay valid through the resumes.
+  std::vector<Entry*> ready;
   for (auto& entry : entries_) {
     if (entry->stopped || entry->wait == WaitKind::Finished) continue;
     const Object* owner = entry->owner.GetObject();
@@ -145,22 +141,26 @@ void Scheduler::RunUpdateWaits() {
     }
     bool isReady = false;
     RunGuarded(*owner, "routine wait", [&] { isReady = Ready(*entry); });
-    if (isReady) ready.push_back(entry->id);
+    if (isReady) ready.push_back(entry.get());
   }
-  for (std::uint64_t id : ready) Resume(id);
+  {
+    SteppingScope scope(stepping_);
+    for (Entry* entry : ready)
+      if (!entry->stopped) Advance(*entry);
+  }
   Sweep();
 }
 
 void Scheduler::RunEndOfFrameWaits() {
-  std::vector<std::uint64_t> ready;
+  std::vector<Entry*> ready;
   for (auto& entry : entries_)
-    if (!entry->stopped && entry->wait == WaitKind::EndOfFrame) ready.push_back(entry->id);
-  for (std::uint64_t id : ready) {
-    Entry* entry = FindEntry(id);
-    if (entry == nullptr || entry->stopped) continue;
-    // An end-of-frame wait yielded again here is not in `ready`: it belongs
-    // to the next frame.
-    Advance(*entry);
+    if (!entry->stopped && entry->wait == WaitKind::EndOfFrame) ready.push_back(entry.get());
+  {
+    // An end-of-frame wait yielded again here is not resumed again: each
+    // entry is stepped once, so it belongs to the next frame.
+    SteppingScope scope(stepping_);
+    for (Entry* entry : ready)
+      if (!entry->stopped) Advance(*entry);
   }
   Sweep();
 }

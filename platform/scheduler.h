@@ -68,7 +68,6 @@ class Scheduler {
   void Advance(Entry& entry);
   void Park(Entry& entry, const YieldValue& value);
   bool Ready(Entry& entry) const;
-  void Resume(std::uint64_t id);
   Entry* FindEntry(std::uint64_t id);
   void Sweep();
 
