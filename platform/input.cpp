@@ -72,9 +72,11 @@ std::vector<InputEvent> InputState::BeginFrame() {
         auto it = findTouch(e.fingerId);
         if (it == touches_.end()) {
           touches_.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
+          it = touches_.end() - 1;
         } else {
           *it = {e.fingerId, e.position, {}, TouchPhase::Began};
         }
+        FollowFirstTouch(it - touches_.begin(), TouchPhase::Began);
         break;
       }
       case InputEvent::Kind::TouchMove: {
@@ -83,6 +85,7 @@ std::vector<InputEvent> InputState::BeginFrame() {
         it->deltaPosition = it->deltaPosition + (e.position - it->position);
         it->position = e.position;
         if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        FollowFirstTouch(it - touches_.begin(), TouchPhase::Moved);
         break;
       }
       case InputEvent::Kind::TouchUp: {
@@ -90,12 +93,27 @@ std::vector<InputEvent> InputState::BeginFrame() {
         if (it == touches_.end()) break;
         it->position = e.position;
         it->phase = TouchPhase::Ended;
+        FollowFirstTouch(it - touches_.begin(), TouchPhase::Ended);
         break;
       }
       case InputEvent::Kind::Quit: quitRequested_ = true; break;
     }
   }
   return events;
+}
+
+// The first touch also drives the pointer and the left button, so code
+// written for the mouse works on a phone.
+void InputState::FollowFirstTouch(std::ptrdiff_t index, TouchPhase phase) {
+  if (index != 0) return;
+  mouse_ = touches_.front().position;
+  if (phase == TouchPhase::Began) {
+    if (!buttonHeld_[0]) buttonDown_[0] = true;
+    buttonHeld_[0] = true;
+  } else if (phase == TouchPhase::Ended) {
+    if (buttonHeld_[0]) buttonUp_[0] = true;
+    buttonHeld_[0] = false;
+  }
 }
 
 bool InputState::GetMouseButton(int button) const {

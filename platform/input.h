@@ -7,6 +7,7 @@
 #include "platform/math.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,7 @@ class InputState {
 
  private:
   static size_t Index(Key key) { return static_cast<size_t>(key); }
+  void FollowFirstTouch(std::ptrdiff_t index, TouchPhase phase);
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   static constexpr int kButtons = 3;
 
