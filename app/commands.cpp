@@ -3,11 +3,14 @@
 #include "app/app_options.h"
 
 #include "platform/engine.h"
+#include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/stages.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace app {
 
@@ -15,12 +18,14 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-platform::EngineOptions EngineOptionsFor(const AppOptions& options) {
+// Only `play` may open a window; the other commands draw off-screen.
+platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true) {
   platform::EngineOptions engine;
   engine.assetsFolder = options.assetsFolder;
   engine.userFolder = options.userFolder;
   engine.screenWidth = options.screenWidth;
   engine.screenHeight = options.screenHeight;
+  engine.headless = headless;
   return engine;
 }
 
@@ -53,13 +58,29 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 }
 
 int RunPlay(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options));
+  platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
   if (engine.GetStages().StageCount() == 0) {
-    platform::Log::Info("play: the build list has no stages yet");
-    return 0;
+    platform::Log::Info("play: the build list has no stages; showing an empty screen until quit");
+  } else {
+    engine.GetStages().Load(options.level - 1);
   }
-  engine.GetStages().Load(options.level - 1);
-  while (!engine.QuitRequested()) engine.Frame();
+  // The window opens now even if the stage draws nothing, so there is
+  // something to close.
+  if (!platform::Graphics::Open()) return 1;
+  // A window's swap waits for the display; the sleep keeps headless runs
+  // (and drivers without vsync) at the display's rate too.
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
+  auto next = Clock::now();
+  while (!engine.QuitRequested()) {
+    engine.Frame();
+    next += period;
+    const auto now = Clock::now();
+    // After a long stall, start counting afresh rather than racing to catch up.
+    if (next < now - period) next = now;
+    std::this_thread::sleep_until(next);
+  }
   return 0;
 }
 
@@ -86,8 +107,10 @@ int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!LoadStage(engine, options.stage)) return 1;
   engine.RunFrames(options.frames, kFrameTime);
-  platform::Log::Error("snapshot: rendering is not available in this build; '{}' was not written", options.out.string());
-  return 1;
+  if (!platform::Graphics::SaveScreen(options.out)) return 1;
+  platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
+                      options.frames, options.out.string());
+  return 0;
 }
 
 }  // namespace app

@@ -48,6 +48,8 @@ struct EngineOptions {
   std::shared_ptr<Clock> clock;
   int screenWidth = 720;
   int screenHeight = 1280;
+  // Draw off-screen even where a display exists (tests, snapshots).
+  bool headless = false;
 };
 
 class Engine {

@@ -9,6 +9,7 @@
 #include "platform/type_registry.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -57,13 +58,29 @@ class Mesh final : public Object {
   std::uint64_t revision_ = 0;
 };
 
-// Holds the mesh a renderer draws and a mesh collider may use.
+// Holds the mesh a renderer draws and a mesh collider may use. Stage files
+// may name a built-in shape instead of a mesh, e.g.
+//   {"type": "MeshFilter", "shape": "plane", "size": [2, 0, 2], "segments": 16}
+// and the mesh is built when the filter wakes (shapes: "quad", "disc",
+// "cylinder", "capsule", "sphere", "plane"; `size` x is the width or
+// diameter, y the height, z the depth; `segments` 0 keeps the builder's
+// default detail).
 class MeshFilter final : public Component {
   LIPSTICK_OBJECT(MeshFilter, Component)
 
  public:
   Ref<Mesh> mesh;
-  void Transfer(FieldTransfer& t) override { t.Field("mesh", mesh); }
+  std::string shape;
+  Vector3 size = Vector3::One();
+  int segments = 0;
+
+  // The mesh of a named shape; nullptr (with an error) for an unknown name.
+  static Mesh* BuildShape(const std::string& shape, Vector3 size, int segments);
+  void Transfer(FieldTransfer& t) override;
+
+ protected:
+  void EngineAwake() override;
+  void EngineActiveChanged() override;
 };
 
 }  // namespace platform

@@ -45,8 +45,24 @@ class ObjectRegistry {
   // Snapshot of the live objects, in creation order.
   std::vector<Object*> LiveObjects() const;
 
+  // Objects are stamped with the serial of the stage that made them; 0
+  // stands for no stage (assets of the resource folder), whose objects are
+  // never destroyed by a stage load.
+  static constexpr int kNoStage = 0;
   int CurrentStageSerial() const { return stageSerial_; }
   void SetCurrentStageSerial(int serial) { stageSerial_ = serial; }
+
+  // While it lives, new objects belong to the given serial.
+  class SerialScope {
+   public:
+    explicit SerialScope(int serial) : saved_(Instance().stageSerial_) { Instance().stageSerial_ = serial; }
+    ~SerialScope() { Instance().stageSerial_ = saved_; }
+    SerialScope(const SerialScope&) = delete;
+    SerialScope& operator=(const SerialScope&) = delete;
+
+   private:
+    int saved_;
+  };
 
  private:
   ObjectRegistry() = default;

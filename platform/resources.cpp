@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include "platform/data_asset.h"
+#include "platform/object_registry.h"
 #include "platform/engine.h"
 #include "platform/json_fields.h"
 #include "platform/log.h"
@@ -105,6 +106,8 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
     for (const std::string& extension : loader.extensions) {
       auto file = SafeJoin(root_, std::string(path) + extension);
       if (!file || !Files::Exists(*file)) continue;
+      // What a loader makes (a template's inline clips too) belongs to no stage.
+      ObjectRegistry::SerialScope noStage(ObjectRegistry::kNoStage);
       auto made = loader.load(*file, path);
       if (!made) return nullptr;
       Object* object = made.get();

@@ -64,15 +64,19 @@ bool Stages::LoadNow(const std::string& name) {
     Log::Error("Stage '{}': cannot read the stage file '{}'", name, file.string());
     return false;
   }
-  std::vector<SceneObject*> roots;
-  std::string error;
-  if (!StageLoader::Parse(*text, file.string(), roots, error)) {
-    Log::Error("Stage '{}' not loaded: {}", name, error);
-    return false;
-  }
-
+  // Assets the new file makes (inline clips, materials) belong to the new stage.
   auto& registry = ObjectRegistry::Instance();
   const int oldSerial = registry.CurrentStageSerial();
+  std::vector<SceneObject*> roots;
+  std::string error;
+  {
+    ObjectRegistry::SerialScope newStage(oldSerial + 1);
+    if (!StageLoader::Parse(*text, file.string(), roots, error)) {
+      Log::Error("Stage '{}' not loaded: {}", name, error);
+      return false;
+    }
+  }
+
   Scene::Current().DestroyObjects(/*keepSurvivors=*/true);
   for (Object* object : registry.LiveObjects()) {
     const bool sceneObject = dynamic_cast<SceneObject*>(object) || dynamic_cast<Component*>(object);

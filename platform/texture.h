@@ -82,7 +82,10 @@ class Texture2D : public Object {
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
 
   // The region changed since the last upload, in level-0 pixels; empty when
-  // nothing is pending. The renderer clears it once uploaded.
+  // nothing is pending. The renderer clears it once uploaded. A new texture
+  // has nothing pending (the renderer sends it whole the first time it sees
+  // it); RawDataMutable and Reinitialize count as writes of every pixel. With
+  // mipmaps, levels above 0 changed under the region (scaled down per level).
   std::optional<RectInt> PendingUpload() const { return pendingUpload_; }
   void ClearPendingUpload() { pendingUpload_.reset(); }
   // Level `level` of the mip chain as RGBA8 (level 0 is the texture itself).
@@ -93,8 +96,12 @@ class Texture2D : public Object {
   size_t MemorySize() const override;
 
  private:
+  // Sets the size and format; every pixel and mip level blank, nothing pending.
+  void Allocate(int width, int height, TextureFormat format, bool mipChain);
   // Resolves (x, y) by the wrap mode; false for an empty texture.
   bool Resolve(int& x, int& y) const;
+  // The part of the block inside the texture; logs an error when that is not all of it.
+  RectInt ClipBlock(const char* operation, RectInt block) const;
   size_t Offset(int x, int y) const;
   void MarkDirty(int x, int y, int w, int h);
   void RebuildMipmaps();
@@ -109,6 +116,9 @@ class Texture2D : public Object {
   std::vector<std::vector<Color32>> mips_;  // levels 1.. when mipChain_
   std::optional<RectInt> dirty_;            // written since the last Apply
   std::optional<RectInt> pendingUpload_;    // applied, not yet uploaded
+  std::optional<RectInt> staleMips_;        // applied, chain not yet rebuilt under it
+  mutable std::vector<Color32> level0_;     // MipLevel(0), made on demand
+  mutable bool level0Current_ = false;
   std::uint64_t revision_ = 0;
 };
 

@@ -196,3 +196,31 @@ TEST_F(StageTest, AMisspeltFieldIsWarnedAboutWithItsPlace) {
 }
 
 }  // namespace
+
+#include "platform/animation.h"
+
+namespace {
+
+// Assets written inside a stage file belong to that stage: they live while
+// it runs and go with it; those inside an object template live with the template.
+TEST_F(StageTest, AssetsWrittenInsideAFileLiveWithTheirStageOrTemplate) {
+  const char* clip = R"({"name": "blink", "curves": [{"property": "localPosition.y", "keys": [[0, 0], [1, 1]]}]})";
+  WriteStage("Inline", std::string(R"({"objects": [{"name": "Girl", "components": [{"type": "Animation", "inlineClips": [)") +
+                           clip + "]}]}]}");
+  WriteResource("props/blinker.template.json",
+                std::string(R"({"objects": [{"name": "Blinker", "components": [{"type": "Animation", "inlineClips": [)") +
+                    clip + "]}]}]}");
+  auto* blinker = Engine().GetResources().Load<SceneObject>("props/blinker");
+  ASSERT_NE(blinker, nullptr);
+  Engine().GetStages().Load("Inline");
+  auto* animation = SceneObject::Find("Girl")->GetComponent<Animation>();
+  ASSERT_EQ(animation->Clips().size(), 1u);
+  Ref<AnimationClip> inStage(animation->Clips().front());
+  EXPECT_TRUE(inStage.Alive());
+  Stages::Current().Load("Other");
+  EXPECT_FALSE(inStage.Alive()) << "gone with its stage";
+  ASSERT_EQ(blinker->GetComponent<Animation>()->Clips().size(), 1u);
+  EXPECT_TRUE(IsAlive(blinker->GetComponent<Animation>()->Clips().front())) << "kept with its template";
+}
+
+}  // namespace

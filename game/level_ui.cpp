@@ -1,0 +1,16 @@
+#include "game/level_ui.h"
+
+#include "platform/ui.h"
+
+#include <string>
+
+LIPSTICK_REGISTER(LevelUI, "LevelUI");
+
+void LevelUI::Start() { s_levelUI = this; }
+
+void LevelUI::Update() { levelNum_Text->SetText("LEVEL" + std::to_string(level + 1)); }
+
+void LevelUI::Transfer(platform::FieldTransfer& t) {
+  Super::Transfer(t);
+  t.Field("levelNum_Text", levelNum_Text);
+}

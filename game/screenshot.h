@@ -1,0 +1,26 @@
+// Takes the photo of the result: renders the main view off screen and cuts
+// out a rectangle given in the 720 x 1280 reference screen, scaled to the
+// device's screen.
+#pragma once
+
+#include "platform/camera.h"
+#include "platform/scene.h"
+#include "platform/texture.h"
+
+class Screenshot : public platform::Behaviour {
+  LIPSTICK_OBJECT(Screenshot, platform::Behaviour)
+
+ public:
+  platform::Ref<platform::Camera> mainCamera;
+  // The photo rectangle in reference pixels: x width, y height, z left, w bottom.
+  platform::Vector4 WHUV;
+  float wProportion = 1;
+  float hProportion = 1;
+
+  void Start() override;
+  // A new texture holding the photo; the caller owns it.
+  platform::Texture2D* CaptureCamera();
+  // The photo rectangle in screen pixels.
+  platform::RectInt PhotoRect() const;
+  void Transfer(platform::FieldTransfer& t) override;
+};

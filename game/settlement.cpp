@@ -1,0 +1,48 @@
+#include "game/settlement.h"
+
+#include "platform/animator.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+#include <string>
+
+LIPSTICK_REGISTER(Settlement, "Settlement");
+
+void Settlement::Start() { StartRoutine(SuccessfulEnd()); }
+
+platform::Routine Settlement::SuccessfulEnd() {
+  // Wait out the intro; the information tested after a wait was read before it.
+  platform::AnimatorStateInfo info = m_Animator->GetCurrentAnimatorStateInfo(0);
+  while (info.IsName("SettlementStar")) {
+    info = m_Animator->GetCurrentAnimatorStateInfo(0);
+    co_yield nullptr;
+  }
+  float counted = 0;
+  for (;;) {
+    const auto score = static_cast<float>(percentageCompletion);
+    if (!(counted < score)) {
+      m_Animator->SetTrigger("End");
+      co_return;
+    }
+    counted += platform::Time::DeltaTime() * speed;
+    if (counted >= score) counted = score;
+    SettlementProgressBar_I_Image->SetFillAmount(counted / 100);
+    SettlementProgressBar_I_ghosting_Image->SetFillAmount(counted / 100);
+    const std::string shown = std::to_string(static_cast<int>(counted));
+    CountNum_Text->SetText(shown);
+    CountNum_ghosting_Text->SetText(shown);
+    co_yield nullptr;
+  }
+}
+
+void Settlement::Transfer(platform::FieldTransfer& t) {
+  Super::Transfer(t);
+  t.Field("percentageCompletion", percentageCompletion);
+  t.Field("m_Animator", m_Animator);
+  t.Field("speed", speed);
+  t.Field("SettlementProgressBar_I_Image", SettlementProgressBar_I_Image);
+  t.Field("SettlementProgressBar_I_ghosting_Image", SettlementProgressBar_I_ghosting_Image);
+  t.Field("CountNum_Text", CountNum_Text);
+  t.Field("CountNum_ghosting_Text", CountNum_ghosting_Text);
+  t.Field("photo", photo);
+}

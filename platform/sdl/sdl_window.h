@@ -1,0 +1,47 @@
+// The SDL window and its OpenGL 3.3 core context. Headless, SDL's off-screen
+// video driver makes a real context (EGL on Mesa) with a tiny hidden surface;
+// all drawing goes to framebuffer objects, so the two modes run the same GL
+// code. Events are turned into the engine's input events here.
+//
+// Not supported: several windows, full screen, gamepads.
+#pragma once
+
+#include "platform/input.h"
+#include "platform/sdl/window_mapping.h"
+
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace platform {
+
+class SdlWindow {
+ public:
+  SdlWindow() = default;
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Opens the window (sized to fit the display, the screen's aspect kept) or
+  // the headless surface, with a current GL context; false with `error` set.
+  bool Open(int screenWidth, int screenHeight, bool headless, std::string& error);
+  bool IsOpen() const { return window_ != nullptr; }
+  bool Headless() const { return headless_; }
+
+  // The drawable size in pixels (the window's framebuffer 0).
+  void DrawableSize(int& width, int& height) const;
+  int RefreshRate() const;
+  void Swap();
+  // Appends the pending window-system events as engine input events, with
+  // positions mapped onto a screen of the given size.
+  void PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight);
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool headless_ = false;
+  bool videoStarted_ = false;
+};
+
+}  // namespace platform
