@@ -60,7 +60,7 @@ void FitToDisplay(int screenWidth, int screenHeight, int& width, int& height) {
 SdlWindow::~SdlWindow() {
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  (void)videoStarted_;
 }
 
 bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::string& error) {

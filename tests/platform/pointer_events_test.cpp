@@ -82,10 +82,24 @@ LIPSTICK_REGISTER(Counter, "Tests.Counter", [](auto& t) {
 
 using Events = std::vector<std::string>;
 
-class PointerEventsTest : public testing_support::EngineTest {
+// Input sent through the engine, one event per frame.
+class PointerInputTest : public testing_support::EngineTest {
+ protected:
+  PointerInputTest() { PointerRecorder::Events().clear(); }
+
+  void Send(InputEvent event) {
+    Engine().GetInput().Queue(event);
+    Frames(1);
+  }
+  void Press(Vector2 p) { Send(InputEvent::PointerDown(p)); }
+  void Move(Vector2 p) { Send(InputEvent::PointerMove(p)); }
+  void Release(Vector2 p) { Send(InputEvent::PointerUp(p)); }
+  Events Take() { return std::exchange(PointerRecorder::Events(), {}); }
+};
+
+class PointerEventsTest : public PointerInputTest {
  protected:
   PointerEventsTest() {
-    PointerRecorder::Events().clear();
     Engine();
     canvas_ = SceneObject::Create("Canvas");
     canvas_->AddComponent<Canvas>();
@@ -112,15 +126,6 @@ class PointerEventsTest : public testing_support::EngineTest {
     object->AddComponent<PointerRecorder>();
     return object;
   }
-
-  void Send(InputEvent event) {
-    Engine().GetInput().Queue(event);
-    Frames(1);
-  }
-  void Press(Vector2 p) { Send(InputEvent::PointerDown(p)); }
-  void Move(Vector2 p) { Send(InputEvent::PointerMove(p)); }
-  void Release(Vector2 p) { Send(InputEvent::PointerUp(p)); }
-  Events Take() { return std::exchange(PointerRecorder::Events(), {}); }
 
   SceneObject* canvas_;
 };
@@ -313,12 +318,11 @@ const char* kButtonStage = R"({"objects": [
             { "event": "Pointerdown", "bindings": [] } ] } ] } ] }
 ]})";
 
-class BoundUiTest : public PointerEventsTest {
+class BoundUiTest : public PointerInputTest {
  protected:
   BoundUiTest() {
     WriteBuildList(R"({"stages": ["Level"]})");
     WriteStage("Level", kButtonStage);
-    RestartEngine();
     Engine().GetStages().Load(0);
     counter_ = SceneObject::Find("Level")->GetComponent<Counter>();
   }
