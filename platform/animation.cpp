@@ -1,5 +1,7 @@
 #include "platform/animation.h"
 
+#include "platform/enabled_list.h"
+
 #include "platform/engine.h"
 #include "platform/json_fields.h"
 #include "platform/log.h"
@@ -28,10 +30,6 @@ constexpr std::array<std::string_view, 4> kWrapModeNames{"Once", "Loop", "PingPo
 constexpr double kMaxPassesPerStep = 1000;
 
 // The enabled Animation components of one engine, advanced in its animation step.
-struct EnabledAnimations {
-  std::vector<Ref<Animation>> list;
-};
-
 bool ByTime(const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; }
 
 OperationArg ArgumentFor(const Operation& operation, const AnimationEvent& event) {
@@ -90,22 +88,13 @@ float& Channel(Color& color, int index) {
 const bool kAnimationModule = [] {
   Engine::AddModule([](Engine& engine) {
     engine.AddFrameHook(FramePhase::Animation, [&engine] {
-      const auto snapshot = engine.Service<EnabledAnimations>().list;
-      for (const Ref<Animation>& entry : snapshot) {
-        Animation* animation = entry.Get();
-        if (animation == nullptr || !animation->IsActiveAndEnabled()) continue;
-        try {
-          animation->Advance(Time::DeltaTime());
-        } catch (const std::exception& e) {
-          Log::Error("Animation on '{}': {}", animation->GetSceneObject()->Name(), e.what());
-        }
-      }
+      EnabledList<Animation>::StepAll(engine, "Animation", [](Animation& a) { a.Advance(Time::DeltaTime()); });
     });
   });
   Resources::AddLoader({&AnimationClip::StaticType(), {".anim.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
                           auto clip = std::make_shared<AnimationClip>();
-                          if (!detail::ReadAssetFile(file, [&](FieldTransfer& t) { clip->Transfer(t); }))
+                          if (!ReadAssetFile(file, [&](FieldTransfer& t) { clip->Transfer(t); }))
                             return nullptr;
                           return clip;
                         }});
@@ -114,35 +103,6 @@ const bool kAnimationModule = [] {
 
 }  // namespace
 
-// --- file helpers -------------------------------------------------------------
-
-bool detail::ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer) {
-  const auto text = Files::ReadText(file);
-  if (!text) {
-    Log::Error("{}: cannot be read", file.string());
-    return false;
-  }
-  try {
-    const auto document = nlohmann::json::parse(*text);
-    JsonFieldReader reader(document, "", [](const nlohmann::json& value, const TypeInfo& expected,
-                                            const std::string& where) {
-      const auto path = value.find("resource");
-      if (path == value.end() || !path->is_string()) throw FieldError(where, "expected {\"resource\": path}");
-      Object* asset = Resources::Current().Load(path->get<std::string>(), expected);
-      if (asset == nullptr)
-        Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, path->get<std::string>());
-      return asset;
-    });
-    transfer(reader);
-    return true;
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Error("{}: malformed JSON at {}: {}", file.string(), TextPosition(*text, e.byte == 0 ? 0 : e.byte - 1),
-               e.what());
-  } catch (const std::exception& e) {
-    Log::Error("{}: at {}", file.string(), e.what());
-  }
-  return false;
-}
 
 int detail::TransferEnumName(FieldTransfer& t, const char* field, int value, std::span<const std::string_view> names) {
   const bool known = value >= 0 && static_cast<size_t>(value) < names.size();
@@ -529,15 +489,12 @@ void Animation::Advance(float deltaTime) {
 }
 
 void Animation::OnEnable() {
-  auto& enabled = Engine::Current().Service<EnabledAnimations>().list;
-  if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.emplace_back(this);
+  EnabledList<Animation>::Add(this);
   if (playAutomatically_ && Clip() != nullptr) Play();
 }
 
 void Animation::OnDisable() {
-  if (!Engine::Exists()) return;
-  if (auto* enabled = Engine::Current().FindService<EnabledAnimations>())
-    std::erase_if(enabled->list, [this](const Ref<Animation>& entry) { return entry == this || !entry.Alive(); });
+  EnabledList<Animation>::Remove(this);
 }
 
 void Animation::Transfer(FieldTransfer& t) {

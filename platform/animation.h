@@ -219,10 +219,6 @@ class Animation final : public Behaviour {
 
 namespace detail {
 
-// Reads an asset file through its Transfer; {"resource": path} references
-// load from the resource folder. Logs and returns false on failure.
-bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer);
-
 // An enum stored by name: writes names[value]; reads a name, keeping the
 // value (and logging) when the name is unknown.
 int TransferEnumName(FieldTransfer& t, const char* field, int value, std::span<const std::string_view> names);

@@ -1,5 +1,7 @@
 #include "platform/animator.h"
 
+#include "platform/enabled_list.h"
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -20,10 +22,6 @@ constexpr std::array<std::string_view, 4> kParameterTypeNames{"Float", "Int", "B
 constexpr std::array<std::string_view, 6> kConditionModeNames{"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"};
 
 // The enabled Animator components of one engine, stepped in its animation step.
-struct EnabledAnimators {
-  std::vector<Ref<Animator>> list;
-};
-
 // A state of no length is always at its end.
 double Normalized(const AnimatorState& state, double seconds) {
   const double length = state.Length();
@@ -59,22 +57,13 @@ bool Accepts(AnimatorConditionMode mode, AnimatorParameterType type) {
 const bool kAnimatorModule = [] {
   Engine::AddModule([](Engine& engine) {
     engine.AddFrameHook(FramePhase::Animation, [&engine] {
-      const auto snapshot = engine.Service<EnabledAnimators>().list;
-      for (const Ref<Animator>& entry : snapshot) {
-        Animator* animator = entry.Get();
-        if (animator == nullptr || !animator->IsActiveAndEnabled()) continue;
-        try {
-          animator->Update(Time::DeltaTime());
-        } catch (const std::exception& e) {
-          Log::Error("Animator on '{}': {}", animator->GetSceneObject()->Name(), e.what());
-        }
-      }
+      EnabledList<Animator>::StepAll(engine, "Animator", [](Animator& a) { a.Update(Time::DeltaTime()); });
     });
   });
   Resources::AddLoader({&AnimatorController::StaticType(), {".controller.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
                           auto controller = std::make_shared<AnimatorController>();
-                          if (!detail::ReadAssetFile(file, [&](FieldTransfer& t) { controller->Transfer(t); }))
+                          if (!ReadAssetFile(file, [&](FieldTransfer& t) { controller->Transfer(t); }))
                             return nullptr;
                           // Clips written inside the file live as long as the controller.
                           for (AnimationClip* clip : controller->AnimationClips()) clip->SetSurvivesStageLoads(true);
@@ -504,15 +493,12 @@ std::vector<AnimationClip*> Animator::AnimationClips() const {
 }
 
 void Animator::OnEnable() {
-  auto& enabled = Engine::Current().Service<EnabledAnimators>().list;
-  if (std::find(enabled.begin(), enabled.end(), this) == enabled.end()) enabled.emplace_back(this);
+  EnabledList<Animator>::Add(this);
 }
 
 void Animator::OnDisable() {
   Rebind();
-  if (!Engine::Exists()) return;
-  if (auto* enabled = Engine::Current().FindService<EnabledAnimators>())
-    std::erase_if(enabled->list, [this](const Ref<Animator>& entry) { return entry == this || !entry.Alive(); });
+  EnabledList<Animator>::Remove(this);
 }
 
 void Animator::Transfer(FieldTransfer& t) {

@@ -31,32 +31,18 @@ std::shared_ptr<Object> LoadText(const std::filesystem::path& file, std::string_
 }
 
 std::shared_ptr<Object> LoadDataAsset(const std::filesystem::path& file, std::string_view path) {
-  auto text = Files::ReadText(file);
-  if (!text) return nullptr;
-  try {
-    const auto document = nlohmann::json::parse(*text);
-    const auto type = document.find("type");
-    const TypeInfo* info = type != document.end() && type->is_string() ? TypeRegistry::Find(type->get<std::string>()) : nullptr;
-    if (info == nullptr || !info->IsA(DataAsset::StaticType()) || !info->factory) {
-      Log::Error("{}: \"type\" must name a data asset class", file.string());
-      return nullptr;
-    }
-    auto made = info->factory();
-    auto* asset = static_cast<DataAsset*>(made.get());
-    asset->SetName(std::filesystem::path(path).filename().string());
-    JsonFieldReader reader(document, "", [](const nlohmann::json& value, const TypeInfo& expected, const std::string& where) {
-      auto res = value.find("resource");
-      if (res == value.end() || !res->is_string()) throw FieldError(where, "expected {\"resource\": path}");
-      return Resources::Current().Load(res->get<std::string>(), expected);
-    });
-    asset->Transfer(reader);
-    return made;
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Error("{}: malformed JSON at {}: {}", file.string(), TextPosition(*text, e.byte == 0 ? 0 : e.byte - 1), e.what());
-  } catch (const std::exception& e) {
-    Log::Error("{}: at {}", file.string(), e.what());
-  }
-  return nullptr;
+  std::shared_ptr<Object> made;
+  ReadAssetFile(file, [&](FieldTransfer& t) {
+    std::string type;
+    t.Field("type", type);
+    const TypeInfo* info = TypeRegistry::Find(type);
+    if (info == nullptr || !info->IsA(DataAsset::StaticType()) || !info->factory)
+      throw FieldError("/type", "\"type\" must name a data asset class");
+    made = info->factory();
+    made->SetName(std::filesystem::path(path).filename().string());
+    static_cast<DataAsset*>(made.get())->Transfer(t);
+  });
+  return made;
 }
 
 // Object templates are registered objects already (they own their
@@ -86,6 +72,31 @@ const bool kBuiltInLoaders = [] {
 }();
 
 }  // namespace
+
+bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer) {
+  const auto text = Files::ReadText(file);
+  if (!text) return false;
+  try {
+    const auto document = nlohmann::json::parse(*text);
+    JsonFieldReader reader(document, "", [](const nlohmann::json& value, const TypeInfo& expected,
+                                            const std::string& where) {
+      const auto path = value.find("resource");
+      if (path == value.end() || !path->is_string()) throw FieldError(where, "expected {\"resource\": path}");
+      Object* asset = Resources::Current().Load(path->get<std::string>(), expected);
+      if (asset == nullptr)
+        Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, path->get<std::string>());
+      return asset;
+    });
+    transfer(reader);
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    Log::Error("{}: malformed JSON at {}: {}", file.string(), TextPosition(*text, e.byte == 0 ? 0 : e.byte - 1),
+               e.what());
+  } catch (const std::exception& e) {
+    Log::Error("{}: at {}", file.string(), e.what());
+  }
+  return false;
+}
 
 Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
 Resources::~Resources() = default;

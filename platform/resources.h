@@ -44,6 +44,13 @@ struct ResourceLoader {
   std::function<std::shared_ptr<Object>(const std::filesystem::path& file, std::string_view resourcePath)> load;
 };
 
+class FieldTransfer;
+
+// Reads a JSON asset file through a field transfer; {"resource": path}
+// references load from the resource folder. Logs the file and the place and
+// returns false when it cannot.
+bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer);
+
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
