@@ -55,16 +55,39 @@ void FitToDisplay(int screenWidth, int screenHeight, int& width, int& height) {
   height = std::max(1, static_cast<int>(screenHeight * scale));
 }
 
+// The headless surface and context are made once per process and kept for
+// every later engine: making a context per engine costs time, and the GL
+// driver keeps a little memory per context that it never gives back.
+struct HeadlessSurface {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+HeadlessSurface& SharedHeadless() {
+  static auto* surface = new HeadlessSurface();  // lives as long as the process
+  return *surface;
+}
+
 }  // namespace
 
 SdlWindow::~SdlWindow() {
+  if (shared_) return;
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  (void)videoStarted_;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::string& error) {
   headless_ = headless;
+  HeadlessSurface& shared = SharedHeadless();
+  if (headless && shared.context != nullptr) {
+    window_ = shared.window;
+    context_ = shared.context;
+    shared_ = true;
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
   // The video driver is chosen when the subsystem starts; the override
   // outranks the environment, so a headless engine stays headless on a desktop.
   if (headless) {
@@ -103,7 +126,11 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
   }
   // Windowed, the swap waits for the display (adaptive where offered).
   if (!headless && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  if (headless) SDL_GL_SetSwapInterval(0);
+  if (headless) {
+    SDL_GL_SetSwapInterval(0);
+    shared = {window_, context_};
+    shared_ = true;
+  }
   return true;
 }
 

@@ -1,7 +1,8 @@
 // The SDL window and its OpenGL 3.3 core context. Headless, SDL's off-screen
 // video driver makes a real context (EGL on Mesa) with a tiny hidden surface;
 // all drawing goes to framebuffer objects, so the two modes run the same GL
-// code. Events are turned into the engine's input events here.
+// code. The headless surface is made once per process and shared by every
+// engine after. Events are turned into the engine's input events here.
 //
 // Not supported: several windows, full screen, gamepads.
 #pragma once
@@ -42,6 +43,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool headless_ = false;
   bool videoStarted_ = false;
+  bool shared_ = false;  // the process-wide headless surface: never closed
 };
 
 }  // namespace platform

@@ -57,6 +57,7 @@ class EngineTest : public ::testing::Test {
       options.assetsFolder = Assets();
       options.userFolder = UserFolder();
       options.clock = std::make_shared<platform::ManualClock>();
+      options.headless = true;  // tests never open a window on a developer's desktop
       engine_ = std::make_unique<platform::Engine>(options);
     }
     return *engine_;
