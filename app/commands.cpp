@@ -25,6 +25,7 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   engine.userFolder = options.userFolder;
   engine.screenWidth = options.screenWidth;
   engine.screenHeight = options.screenHeight;
+  engine.device = options.device;
   engine.headless = headless;
   return engine;
 }

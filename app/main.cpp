@@ -1,6 +1,8 @@
 // lipstick: the game and its developer commands.
 #include "app/app_options.h"
 
+#include "platform/screen.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -12,6 +14,11 @@ int main(int argc, char** argv) {
 
   std::string screen;
   cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
+  cli.add_option("--device", options.device,
+                 "Take the screen and safe area of a phone: iphone-x (1125x2436, notched), iphone-14, pixel-7")
+      ->check([](const std::string& name) {
+        return platform::FindDeviceProfile(name) ? std::string() : "unknown device '" + name + "'";
+      });
   cli.add_option("--data", options.assetsFolder, "The assets folder (resources/ and stages/)");
   cli.add_option("--user-dir", options.userFolder, "Where settings, saved photos and the cache are kept");
 

@@ -48,6 +48,9 @@ struct EngineOptions {
   std::shared_ptr<Clock> clock;
   int screenWidth = 720;
   int screenHeight = 1280;
+  // A phone whose screen size and safe area to take (FindDeviceProfile);
+  // empty: the screen size above, all of it safe.
+  std::string device;
   // Draw off-screen even where a display exists (tests, snapshots).
   bool headless = false;
 };

@@ -18,8 +18,16 @@ struct ScreenState {
 ScreenState& State() {
   auto& state = Engine::Current().Service<ScreenState>();
   if (!state.initialised) {
-    state.width = Engine::Current().Options().screenWidth;
-    state.height = Engine::Current().Options().screenHeight;
+    const EngineOptions& options = Engine::Current().Options();
+    state.width = options.screenWidth;
+    state.height = options.screenHeight;
+    if (!options.device.empty()) {
+      state.device = FindDeviceProfile(options.device);
+      if (state.device) {
+        state.width = state.device->width;
+        state.height = state.device->height;
+      }
+    }
     state.initialised = true;
   }
   return state;
