@@ -40,6 +40,9 @@ class Graphics {
   static void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
   // Scaling copy (bilinear, clamped at the edges) of a texture into a target.
   static void Blit(const Texture2D& source, RenderTarget& destination);
+  // Sends what changed in the texture since its last upload now, instead of
+  // when it is next drawn.
+  static void Upload(const Texture2D& texture);
   // Frees the GPU buffers of a render target (made again on next use).
   static void Release(const RenderTarget& target);
   // Writes what the screen shows as an RGB PNG; false (after logging) on failure.

@@ -47,6 +47,8 @@ class Device {
   void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay, InputState& input);
   void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
   void Blit(const Texture2D& source, RenderTarget& destination);
+  // Sends what changed in the texture to the GPU now.
+  void Upload(const Texture2D& texture) { textures_.Bind(&texture); }
   void Release(const RenderTarget& target) { targets_.Release(target); }
   void Finish() const;
 

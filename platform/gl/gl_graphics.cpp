@@ -73,6 +73,10 @@ void Graphics::Blit(const Texture2D& source, RenderTarget& destination) {
   if (auto* device = OpenDevice()) device->Blit(source, destination);
 }
 
+void Graphics::Upload(const Texture2D& texture) {
+  if (auto* device = OpenDevice()) device->Upload(texture);
+}
+
 void Graphics::Release(const RenderTarget& target) {
   // Nothing to free before the device exists.
   if (IsOpen()) Device().Release(target);
