@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+struct EngineOptions;
+}
+
 namespace app {
 
 struct AppOptions {
@@ -21,6 +25,9 @@ struct AppOptions {
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
+
+// The engine options of a command; only `play` may open a window.
+platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true);
 
 int RunPlay(const AppOptions& options);
 int RunDemo(const AppOptions& options);

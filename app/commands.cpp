@@ -18,18 +18,6 @@ namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
 
-// Only `play` may open a window; the other commands draw off-screen.
-platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true) {
-  platform::EngineOptions engine;
-  engine.assetsFolder = options.assetsFolder;
-  engine.userFolder = options.userFolder;
-  engine.screenWidth = options.screenWidth;
-  engine.screenHeight = options.screenHeight;
-  engine.device = options.device;
-  engine.headless = headless;
-  return engine;
-}
-
 // Loads the stage named by text (a build index or a name); false if none.
 bool LoadStage(platform::Engine& engine, const std::string& stage) {
   auto& stages = engine.GetStages();
@@ -45,6 +33,17 @@ bool LoadStage(platform::Engine& engine, const std::string& stage) {
 }
 
 }  // namespace
+
+platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless) {
+  platform::EngineOptions engine;
+  engine.assetsFolder = options.assetsFolder;
+  engine.userFolder = options.userFolder;
+  engine.screenWidth = options.screenWidth;
+  engine.screenHeight = options.screenHeight;
+  engine.device = options.device;
+  engine.headless = headless;
+  return engine;
+}
 
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
   const auto x = text.find('x');
@@ -82,25 +81,6 @@ int RunPlay(const AppOptions& options) {
     if (next < now - period) next = now;
     std::this_thread::sleep_until(next);
   }
-  return 0;
-}
-
-int RunDemo(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options));
-  const int stages = engine.GetStages().StageCount();
-  if (stages == 0) platform::Log::Info("demo: the build list has no stages yet");
-  for (int i = 0; i < stages; ++i) {
-    engine.GetStages().Load(i);
-    engine.RunFrames(options.frames, kFrameTime);
-    platform::Log::Info("demo: ran stage {} '{}' for {} frames", i, engine.GetStages().ActiveName(), options.frames);
-  }
-  return 0;
-}
-
-int RunCheckLevels(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options));
-  platform::Log::Info("check-levels: {} stages in the build list; no level tools to check yet",
-                      engine.GetStages().StageCount());
   return 0;
 }
 

@@ -1,0 +1,258 @@
+#include "app/demo.h"
+
+#include "game/game_control.h"
+#include "game/level_ui.h"
+#include "game/plate_control.h"
+#include "game/ray_point.h"
+#include "game/settlement.h"
+#include "game/tool_control.h"
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/png.h"
+#include "platform/sprite.h"
+#include "platform/stages.h"
+#include "platform/storage.h"
+#include "platform/texture.h"
+#include "platform/ui.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace app {
+
+namespace {
+
+using platform::Vector2;
+using platform::Vector3;
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kLevels = 7;
+// Pointer travel that starts a drag (the engine's threshold is 10 px).
+constexpr float kDragStart = 14;
+constexpr int kDragFrames = 12;
+constexpr int kMoveCap = 600;
+// A tool flies home for a second and its head grows back for another.
+constexpr int kToolReturnFrames = 130;
+
+Vector2 ScreenPointOf(Vector3 world) {
+  const Vector3 screen = platform::Camera::Main()->WorldToScreenPoint(world);
+  return {screen.x, screen.y};
+}
+
+// Where a dragged tool's head meets the plate: its centre.
+Vector2 PlateCentre() { return ScreenPointOf(StageComponents<PlateControl>().front()->GetTransform()->Position()); }
+
+// The middle of a tool or brush body (its collider is centred half-way up).
+Vector2 GripOf(const platform::Transform& transform) {
+  return ScreenPointOf(transform.Position() + transform.Up() * 0.5f);
+}
+
+std::vector<int> ColourArray(platform::Color32 c, bool alpha) {
+  std::vector<int> out{c.r, c.g, c.b};
+  if (alpha) out.push_back(c.a);
+  return out;
+}
+
+}  // namespace
+
+void LevelPlayer::Frame() {
+  engine_.RunFrames(1, kFrameTime);
+  ++frames_;
+  KeepPhoto();
+}
+
+void LevelPlayer::Queue(const platform::InputEvent& event) {
+  engine_.GetInput().Queue(event);
+  pointer_ = event.position;
+}
+
+void LevelPlayer::PressAndDrag(Vector2 from, Vector2 to) {
+  using platform::InputEvent;
+  Queue(InputEvent::PointerDown(from));
+  Frame();
+  Queue(InputEvent::PointerMove(from + Vector2{0, kDragStart}));
+  Frame();
+  for (int i = 1; i <= kDragFrames; ++i) {
+    const float t = static_cast<float>(i) / kDragFrames;
+    Queue(InputEvent::PointerMove(Vector2::LerpUnclamped(from + Vector2{0, kDragStart}, to, t)));
+    Frame();
+  }
+}
+
+void LevelPlayer::Release() {
+  Queue(platform::InputEvent::PointerUp(pointer_));
+  Frame();
+}
+
+void LevelPlayer::Click(Vector2 at) {
+  Queue(platform::InputEvent::PointerDown(at));
+  Frame();
+  Release();
+}
+
+bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
+  const auto tools = StageComponents<ToolControl>();
+  const auto brushes = StageComponents<RayPoint>();
+  const auto index = static_cast<size_t>(move.source);
+  const Vector2 plate = PlateCentre();
+  // On an empty plate any stroke puts the colour down; a short one will do.
+  const float proportion = PlateControl::IsEmpty() ? 90 : move.proportion;
+  bool reached = false;
+  if (index < tools.size()) {
+    ToolControl* tool = tools[index];
+    PressAndDrag(GripOf(*tool->GetTransform()), plate);
+    for (int i = 0; i < kMoveCap && tool->proportion > proportion; ++i) Frame();
+    reached = tool->proportion <= proportion;
+    Release();
+    for (int i = 0; i < kToolReturnFrames; ++i) Frame();
+  } else if (index - tools.size() < brushes.size()) {
+    RayPoint* brush = brushes[index - tools.size()];
+    const Vector2 grip = GripOf(*brush->GetTransform()->Parent());
+    // The press stamps once and every pointer move of the drag again, so
+    // the share cannot stay at 100.
+    const float share = std::min(proportion, 99.0f);
+    Queue(platform::InputEvent::PointerDown(grip));
+    Frame();
+    for (int i = 0; i < kMoveCap && brush->proportion > share; ++i) {
+      Queue(platform::InputEvent::PointerMove(grip + Vector2{i % 2 == 0 ? kDragStart : -kDragStart, kDragStart}));
+      Frame();
+    }
+    reached = brush->proportion <= share;
+    Release();
+    for (int i = 0; i < 20; ++i) Frame();
+  }
+  if (!reached) platform::Log::Error("demo: move {} of '{}' did not reach proportion {}", move.source, level.stage,
+                                     move.proportion);
+  return reached;
+}
+
+bool LevelPlayer::ClickFinish() {
+  platform::SceneObject* finish = platform::SceneObject::Find("FinishButton");
+  if (finish == nullptr) return false;
+  const platform::Rect rect = finish->GetComponent<platform::RectTransform>()->GetScreenRect();
+  Click({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+  return true;
+}
+
+bool LevelPlayer::FollowToNextStage() {
+  const int loads = engine_.GetStages().LoadCount();
+  for (int i = 0; i < kFrameCap; ++i) {
+    Frame();
+    if (engine_.GetStages().LoadCount() > loads) return true;
+  }
+  return false;
+}
+
+void LevelPlayer::KeepPhoto() {
+  if (photo_ != nullptr) return;
+  for (Settlement* settlement : StageComponents<Settlement>()) {
+    platform::Image* image = settlement->photo.Get();
+    platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
+    if (sprite == nullptr || sprite->GetTexture() == nullptr) continue;
+    // A copy that the stage load does not take away.
+    platform::Texture2D* shown = sprite->GetTexture();
+    photo_ = platform::New<platform::Texture2D>(shown->Width(), shown->Height(), shown->Format(), false);
+    photo_->SetPixels32(shown->GetPixels32());
+    photo_->SetSurvivesStageLoads(true);
+  }
+}
+
+bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile) {
+  LevelPlayer player(engine);
+  player.Frame();  // the stage's components start
+  const auto level = ReadActiveLevel();
+  if (!level) {
+    platform::Log::Error("demo: stage '{}' is not a level", engine.GetStages().ActiveName());
+    return false;
+  }
+  const LevelCheck check = CheckLevel(*level);
+  report.level = LevelUI::level + 1;
+  report.target = level->target;
+  report.winPercentage = level->winPercentage;
+  bool played = true;
+  for (const MixMove& move : check.best.recipe) played = player.PlayMove(*level, move) && played;
+  report.mixed = PlateControl::oldColor();
+  report.score = PlateControl::PercentageCompletion();
+  report.won = report.score > report.winPercentage;
+  if (!player.ClickFinish()) {
+    platform::Log::Error("demo: stage '{}' has no finish button", level->stage);
+    return false;
+  }
+  if (!player.FollowToNextStage()) {
+    platform::Log::Error("demo: stage '{}' did not end within {} frames", level->stage, LevelPlayer::kFrameCap);
+    return false;
+  }
+  report.nextLevel = LevelUI::level + 1;
+  report.frames = player.Frames();
+  if (platform::Texture2D* photo = player.Photo()) {
+    report.photoWidth = photo->Width();
+    report.photoHeight = photo->Height();
+    report.photo = photoFile.filename().string();
+    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
+    platform::Object::Destroy(photo);
+  } else {
+    platform::Log::Error("demo: stage '{}' showed no result photo", level->stage);
+    played = false;
+  }
+  return played;
+}
+
+std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const DemoLevelReport& r : levels) {
+    list.push_back({{"level", r.level},
+                    {"target", ColourArray(r.target, false)},
+                    {"mixed", ColourArray(r.mixed, true)},
+                    {"score", r.score},
+                    {"winPercentage", r.winPercentage},
+                    {"won", r.won},
+                    {"nextLevel", r.nextLevel},
+                    {"photo", r.photo},
+                    {"photoSize", {r.photoWidth, r.photoHeight}},
+                    {"frames", r.frames}});
+  }
+  return nlohmann::ordered_json{{"levels", list}}.dump() + "\n";
+}
+
+int RunDemo(const AppOptions& options) {
+  platform::Engine engine(EngineOptionsFor(options));
+  const std::filesystem::path out = options.out;
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    std::fprintf(stderr, "demo: cannot make the folder '%s': %s\n", out.string().c_str(), error.message().c_str());
+    return 1;
+  }
+  LevelUI::level = 0;
+  engine.GetStages().Load(0);
+  std::vector<DemoLevelReport> reports;
+  bool ok = true;
+  for (int i = 0; i < kLevels && ok; ++i) {
+    DemoLevelReport report;
+    const auto photo = out / fmt::format("level-{}.png", i + 1);
+    ok = PlayLevel(engine, report, photo);
+    ok = ok && report.won && report.nextLevel == (i + 1) % kLevels + 1;
+    reports.push_back(report);
+  }
+  if (!platform::Files::WriteText(out / "report.json", ReportJson(reports))) ok = false;
+
+  std::printf("%-5s %-15s %-19s %5s %4s %-4s %-4s %-9s %6s\n", "level", "target", "mixed", "score", "win", "won",
+              "next", "photo", "frames");
+  for (const DemoLevelReport& r : reports) {
+    const std::string target = fmt::format("({},{},{})", r.target.r, r.target.g, r.target.b);
+    const std::string mixed = fmt::format("({},{},{},{})", r.mixed.r, r.mixed.g, r.mixed.b, r.mixed.a);
+    const std::string size = fmt::format("{}x{}", r.photoWidth, r.photoHeight);
+    std::printf("%-5d %-15s %-19s %5d %4d %-4s %-4d %-9s %6d\n", r.level, target.c_str(), mixed.c_str(), r.score,
+                r.winPercentage, r.won ? "yes" : "NO", r.nextLevel, size.c_str(), r.frames);
+  }
+  std::printf("demo: %s; report and photos in '%s'\n", ok ? "all seven levels won" : "FAILED", out.string().c_str());
+  return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// `lipstick demo`: plays every level headless through real pointer events,
+// as a player would, and writes the result photos and a report.
+#pragma once
+
+#include "app/app_options.h"
+#include "app/check_levels.h"
+
+#include "platform/math.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+struct InputEvent;
+class Texture2D;
+}  // namespace platform
+
+namespace app {
+
+// Drives the active level stage with queued pointer events, one engine frame
+// at a time (fixed 1/60 s), and follows it to the next stage load.
+class LevelPlayer {
+ public:
+  static constexpr int kFrameCap = 6000;
+
+  explicit LevelPlayer(platform::Engine& engine) : engine_(engine) {}
+
+  // One frame of the engine; counts it.
+  void Frame();
+  // Presses at `from`, drags past the threshold onto `to` over a few frames.
+  void PressAndDrag(platform::Vector2 from, platform::Vector2 to);
+  // Releases where the pointer is, so that the release moves nothing.
+  void Release();
+  // Press and release on the same point (a click).
+  void Click(platform::Vector2 at);
+
+  // Plays one move of a recipe: a tool dragged onto the plate and held until
+  // its share has fallen to the move's proportion, or the brush held and
+  // wiggled until it has stamped that often. False if it did not get there.
+  bool PlayMove(const LevelInfo& level, const MixMove& move);
+  // Clicks the finish button of the play UI. False if there is none.
+  bool ClickFinish();
+  // Runs frames until the stage load that ends the level; keeps the result
+  // photo on the way. False if no load came within the frame cap.
+  bool FollowToNextStage();
+
+  int Frames() const { return frames_; }
+  // The result screen's photo as it was shown (kept alive past the load).
+  platform::Texture2D* Photo() const { return photo_; }
+
+ private:
+  void KeepPhoto();
+  void Queue(const platform::InputEvent& event);
+
+  platform::Engine& engine_;
+  int frames_ = 0;
+  platform::Vector2 pointer_;
+  platform::Texture2D* photo_ = nullptr;
+};
+
+struct DemoLevelReport {
+  int level = 0;  // 1-based
+  platform::Color32 target;
+  platform::Color32 mixed;
+  int score = 0;
+  int winPercentage = 0;
+  bool won = false;
+  int nextLevel = 0;  // 1-based
+  std::string photo;
+  int photoWidth = 0;
+  int photoHeight = 0;
+  int frames = 0;
+};
+
+// Plays the active level with its best recipe and follows it to the next
+// stage; writes the photo as `photoFile` when that is not empty.
+bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile);
+std::string ReportJson(const std::vector<DemoLevelReport>& levels);
+
+int RunDemo(const AppOptions& options);
+
+}  // namespace app

@@ -1,0 +1,506 @@
+#!/usr/bin/env python3
+"""Writes the level stages, the test stage and their resources under assets/.
+
+The files it writes are committed; the build does not run this script. Each
+level's target colour is the mix that a short recipe of the level's own tools
+reaches, worked out with the game's blend rule below, so every level can be
+won with what it offers (`lipstick check-levels` confirms it with the game's
+own code).
+
+Usage: tools/make_levels.py [ASSETS_DIR]   (default: the assets/ folder beside tools/)
+"""
+
+import json
+import math
+import os
+import struct
+import sys
+import zlib
+
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+STAGES = os.path.join(ASSETS, "stages")
+RESOURCES = os.path.join(ASSETS, "resources")
+
+
+# ---- the game's colour rules (mirrors ColorBlend and PlateControl) --------
+
+def f32(x):
+    return struct.unpack("f", struct.pack("f", x))[0]
+
+
+def blend(a, b, proportion):
+    x = f32(proportion) * -0.01 + 1.0
+    out = []
+    for ca, cb in zip(a[:3], b[:3]):
+        v = int(ca - x * (ca - cb)) & 0xFF
+        out.append(int(min(255.0, max(0.0, f32(v * f32(1.2))))))
+    return (out[0], out[1], out[2], 255)
+
+
+def empty(c):
+    return c[0] == 255 and c[1] == 255 and c[2] == 255
+
+
+def replay(colours, recipe):
+    mixed = (255, 255, 255, 0)
+    for name, proportion in recipe:
+        c = colours[name]
+        mixed = c if empty(mixed) else blend(c, mixed, proportion)
+    return mixed
+
+
+# ---- the levels ----------------------------------------------------------
+
+# name: colour; a brush (palette gloss) is marked with brush=True.
+LEVELS = [
+    dict(win=60, tools=[("Ruby", (150, 20, 45)), ("Coral", (220, 80, 60)), ("Nude", (170, 110, 95))],
+         recipe=[("Ruby", 100), ("Coral", 60)]),
+    dict(win=65, tools=[("Berry", (100, 10, 50)), ("Pink", (210, 70, 120)), ("Peach", (220, 140, 100))],
+         recipe=[("Pink", 100), ("Berry", 55)]),
+    dict(win=70, tools=[("Cherry", (150, 0, 30)), ("Plum", (80, 20, 60)), ("Rose", (190, 70, 90))],
+         brush=("Gloss", (200, 120, 140)), recipe=[("Cherry", 100), ("Plum", 66), ("Gloss", 88)]),
+    dict(win=74, tools=[("Crimson", (130, 5, 25)), ("Mauve", (130, 60, 90)), ("Tangerine", (210, 70, 30)),
+                        ("Mocha", (90, 50, 35))],
+         recipe=[("Mocha", 100), ("Crimson", 62), ("Tangerine", 70)]),
+    dict(win=78, tools=[("Wine", (90, 5, 30)), ("Fuchsia", (180, 20, 100)), ("Apricot", (210, 110, 70)),
+                        ("Cocoa", (70, 35, 25))],
+         brush=("Shimmer", (200, 150, 130)), recipe=[("Wine", 100), ("Fuchsia", 60), ("Shimmer", 80)]),
+    dict(win=82, tools=[("Scarlet", (180, 15, 25)), ("Lilac", (140, 90, 160)), ("Brick", (120, 40, 30)),
+                        ("Blush", (200, 120, 130)), ("Espresso", (45, 20, 15))],
+         recipe=[("Espresso", 100), ("Scarlet", 62), ("Lilac", 72)]),
+    dict(win=86, tools=[("Garnet", (100, 0, 25)), ("Orchid", (160, 50, 140)), ("Cinnamon", (140, 60, 35)),
+                        ("Flamingo", (210, 90, 105)), ("Noir", (35, 10, 20))],
+         brush=("Pearl", (190, 160, 160)), recipe=[("Garnet", 100), ("Orchid", 62), ("Pearl", 85)]),
+]
+
+
+# ---- files ---------------------------------------------------------------
+
+def write_json(path, value):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(value, f, indent=1)
+        f.write("\n")
+
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a); y counts from the bottom row."""
+    rows = b""
+    for y in reversed(range(height)):
+        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def rgba(c, a=1.0):
+    return [round(c[0] / 255, 4), round(c[1] / 255, 4), round(c[2] / 255, 4), a]
+
+
+MATERIALS = {
+    "table": ("Lit", (250, 222, 200)),
+    "plate_rim": ("Lit", (236, 228, 232)),
+    "skin": ("Unlit", (252, 220, 200)),
+    "skin_shadow": ("Unlit", (240, 190, 170)),
+    "hair": ("Lit", (96, 52, 40)),
+    "eye": ("Unlit", (60, 36, 40)),
+    "cheek": ("Unlit", (250, 170, 170)),
+    "dress": ("Unlit", (150, 196, 214)),
+    "tube": ("Lit", (226, 180, 90)),
+    "tube_base": ("Lit", (60, 40, 50)),
+    "lipstick_head": ("Unlit", (255, 255, 255)),
+    "applicator": ("Unlit", (255, 255, 255)),
+    "palette": ("Lit", (255, 246, 240)),
+    "spinner_a": ("Lit", (240, 120, 150)),
+    "spinner_b": ("Lit", (120, 190, 210)),
+    "spinner_c": ("Lit", (250, 200, 110)),
+}
+
+
+def write_resources():
+    for name, (shader, colour) in MATERIALS.items():
+        write_json(os.path.join(RESOURCES, "materials", name + ".material.json"),
+                   {"shader": shader, "color": rgba(colour)})
+    write_json(os.path.join(RESOURCES, "materials", "plate.material.json"),
+               {"shader": "Unlit", "color": [1, 1, 1, 1], "mainTexture": {"resource": "textures/plate"}})
+    write_json(os.path.join(RESOURCES, "materials", "lips.material.json"),
+               {"shader": "Unlit", "color": [1, 1, 1, 1], "mainTexture": {"resource": "textures/lips"}})
+    write_png(os.path.join(RESOURCES, "textures", "plate.png"), 256, 256, lambda x, y: (255, 255, 255, 255))
+
+    def lip(x, y):
+        # Soft natural lips, a little darker where they meet and at the corners.
+        meet = abs(y - 31.5) / 32.0
+        side = abs(x - 31.5) / 32.0
+        shade = 1.0 - 0.18 * max(0.0, 0.25 - meet) * 4 - 0.10 * side * side
+        return (int(214 * shade), int(136 * shade), int(136 * shade), 255)
+    write_png(os.path.join(RESOURCES, "textures", "lips.png"), 64, 64, lip)
+
+    # The lip application: the brush sweeps the lips while the events paint
+    # them in bands (upper lip right to left, lower lip left to right).
+    events = [{"time": 0.05, "function": "SetBrush"}]
+    ups = [9, 19, 29, 39, 49, 59, 63]
+    downs = [0, 10, 20, 30, 40, 50, 60]
+    for i, column in enumerate(ups):
+        events.append({"time": round(0.3 + i * 0.17, 3), "function": "SmearTextureUp", "int": column})
+    for i, column in enumerate(downs):
+        events.append({"time": round(1.6 + i * 0.17, 3), "function": "SmearTextureDown", "int": column})
+    write_json(os.path.join(RESOURCES, "anim", "tumokouhong.anim.json"), {
+        "length": 3.0, "wrapMode": "Once",
+        "curves": [
+            {"path": "brush", "property": "active", "keys": [[0, 0], [0.1, 1], [2.9, 1], [3.0, 0]]},
+            {"path": "brush", "property": "localPosition.x",
+             "keys": [[0, -0.22], [0.3, -0.2], [1.45, 0.2], [1.6, 0.2], [2.75, -0.2], [3.0, -0.2]]},
+            {"path": "brush", "property": "localPosition.y",
+             "keys": [[0, 2.02], [1.45, 2.02], [1.6, 1.91], [3.0, 1.91]]},
+        ],
+        "events": events})
+
+    write_json(os.path.join(RESOURCES, "anim", "girl.controller.json"), {
+        "parameters": [{"name": "value", "type": "Int", "default": 0}],
+        "layers": [{"name": "Base Layer", "defaultState": "idle", "states": [
+            {"name": "idle", "inlineClip": {"name": "idle", "length": 2, "wrapMode": "Loop", "curves": [
+                {"path": "head", "property": "localEulerAngles.z", "keys": [[0, 0], [1, 2], [2, 0]]}]}},
+            {"name": "head_yes", "inlineClip": {"name": "head_yes", "length": 1.4, "curves": [
+                {"path": "head", "property": "localEulerAngles.x",
+                 "keys": [[0, 0], [0.25, 16], [0.5, 0], [0.75, 16], [1.0, 0], [1.4, 0]]}]}},
+            {"name": "head_no", "inlineClip": {"name": "head_no", "length": 1.4, "curves": [
+                {"path": "head", "property": "localEulerAngles.y",
+                 "keys": [[0, 0], [0.2, 22], [0.45, -22], [0.7, 22], [0.95, -22], [1.15, 0], [1.4, 0]]}]}}],
+            "transitions": [
+                {"from": "Any", "to": "head_yes", "canTransitionToSelf": False,
+                 "conditions": [{"parameter": "value", "mode": "Equals", "threshold": 1}]},
+                {"from": "Any", "to": "head_no", "canTransitionToSelf": False,
+                 "conditions": [{"parameter": "value", "mode": "Equals", "threshold": 2}]}]}]})
+
+
+def write_settlement_controller():
+    """The result screen's animator: an intro, the count, then success or failure."""
+    success_clip = {"name": "success", "length": 1.2, "curves": [
+        {"path": "Success", "property": "active", "keys": [[0, 1], [1.2, 1]]},
+        {"path": "Success", "property": "localScale.x", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]},
+        {"path": "Success", "property": "localScale.y", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]}]}
+    failure_clip = {"name": "failure", "length": 1.2, "curves": [
+        {"path": "Failure", "property": "active", "keys": [[0, 1], [1.2, 1]]},
+        {"path": "Failure", "property": "localPosition.x",
+         "keys": [[0, 0], [0.1, -14], [0.2, 14], [0.3, -10], [0.4, 8], [0.5, 0], [1.2, 0]]}]}
+    write_json(os.path.join(RESOURCES, "anim", "settlement.controller.json"), {
+        "parameters": [{"name": "Win", "type": "Bool"}, {"name": "End", "type": "Trigger"}],
+        "layers": [{"name": "Base Layer", "defaultState": "SettlementStar", "states": [
+            {"name": "SettlementStar", "length": 0.6},
+            {"name": "Counting", "length": 1, "loop": True},
+            {"name": "SettlementSuccessful", "inlineClip": success_clip},
+            {"name": "SettlementFailure", "inlineClip": failure_clip}],
+            "transitions": [
+                {"from": "SettlementStar", "to": "Counting", "hasExitTime": True, "exitTime": 1},
+                {"from": "Counting", "to": "SettlementSuccessful",
+                 "conditions": [{"parameter": "End", "mode": "If"}, {"parameter": "Win", "mode": "If"}]},
+                {"from": "Counting", "to": "SettlementFailure",
+                 "conditions": [{"parameter": "End", "mode": "If"}, {"parameter": "Win", "mode": "IfNot"}]}]}]})
+
+
+# ---- stage building helpers ---------------------------------------------
+
+def obj(name, components=(), children=(), position=None, rotation=None, scale=None, active=True, id=None):
+    o = {"name": name}
+    if id:
+        o["id"] = id
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = list(position)
+    if rotation is not None:
+        o["rotation"] = list(rotation)
+    if scale is not None:
+        o["scale"] = list(scale)
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def shape(name, kind, size, material, position=None, rotation=None, scale=None, segments=0, children=(), id=None,
+          active=True):
+    filter_ = {"type": "MeshFilter", "shape": kind, "size": list(size)}
+    if segments:
+        filter_["segments"] = segments
+    return obj(name, [filter_, {"type": "MeshRenderer", "material": {"resource": "materials/" + material}}],
+               children, position, rotation, scale, id=id, active=active)
+
+
+def rect(anchor_min, anchor_max, size, position=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(position)}
+
+
+def top(size, y, x=0):
+    return rect((0.5, 1), (0.5, 1), size, (x, y), (0.5, 1))
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), (-2 * inset, -2 * inset))
+
+
+def image(colour, raycast=False, **extra):
+    c = {"type": "Image", "color": colour, "raycastTarget": raycast}
+    c.update(extra)
+    return c
+
+
+def text(value, size, colour, bold=False, alignment=4):
+    return {"type": "Text", "text": value, "fontSize": size, "color": colour, "fontStyle": 1 if bold else 0,
+            "alignment": alignment, "raycastTarget": False}
+
+
+def canvas(order):
+    return {"type": "Canvas", "sortingOrder": order, "referenceResolution": [720, 1280], "match": 0}
+
+
+def look_euler(frm, to):
+    dx, dy, dz = (to[i] - frm[i] for i in range(3))
+    yaw = math.degrees(math.atan2(dx, dz))
+    pitch = math.degrees(math.atan2(-dy, math.hypot(dx, dz)))
+    return [round(pitch, 3), round(yaw, 3), 0]
+
+
+PLUM = [0.36, 0.16, 0.26, 1]
+WHITE = [1, 1, 1, 1]
+ROSE = [0.91, 0.33, 0.49, 1]
+BACKGROUND = [0.99, 0.87, 0.82, 1]
+
+CAMERA_POSITION = (0, 6.2, 6.6)
+CAMERA_TARGET = (0, 1.1, -0.4)
+GIRL_Z = -3.0
+HEAD_Y = 2.25
+POS_ONE = [0, round(HEAD_Y - 0.15, 3), round(GIRL_Z + 5.6, 3)]
+POS_TWO = [0, round(HEAD_Y - 0.1, 3), round(GIRL_Z + 7.4, 3)]
+TOOL_ROW_Z = 2.3
+PLATE_SIZE = 2.6
+WHUV = [520, 520, 100, 380]
+
+
+def camera():
+    return obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 60,
+                                "backgroundColor": BACKGROUND}],
+               position=CAMERA_POSITION, rotation=look_euler(CAMERA_POSITION, CAMERA_TARGET), id="camera")
+
+
+def table_and_plate(target):
+    table = shape("Table", "cylinder", (6.4, 0.2, 6.4), "table", position=(0, -0.12, 0.4), scale=(1, 1, 0.75),
+                  segments=64)
+    rim = shape("Rim", "cylinder", (PLATE_SIZE * 1.414 + 0.25, 0.05, PLATE_SIZE * 1.414 + 0.25), "plate_rim",
+                position=(0, -0.04, 0), rotation=(0, 45, 0), segments=4)
+    plate = obj("Plate", [
+        {"type": "MeshFilter", "shape": "plane", "size": [PLATE_SIZE, 0, PLATE_SIZE], "segments": 8},
+        {"type": "MeshCollider"},
+        {"type": "MeshRenderer", "material": {"resource": "materials/plate"}},
+        {"type": "Paintable"},
+        {"type": "PlateControl", "m_needColorThisLevel": list(target)},
+    ], [rim], position=(0, 0.03, 0), id="plate")
+    return [table, plate]
+
+
+def row_x(index, count):
+    # The row stays within the narrowest phone's view (1080 x 2340).
+    spacing = min(0.95, 3.0 / max(1, count - 1))
+    return (index - (count - 1) / 2) * spacing
+
+
+def tool(index, count, name, colour):
+    x = row_x(index, count)
+    head = shape("head", "capsule", (0.22, 0.42, 0.22), "lipstick_head", position=(0, 0.72, 0), id=f"head{index}")
+    model = obj("model", children=[
+        shape("base", "cylinder", (0.3, 0.3, 0.3), "tube_base", position=(0, 0.15, 0)),
+        shape("tube", "cylinder", (0.28, 0.36, 0.28), "tube", position=(0, 0.47, 0)),
+        head,
+    ], id=f"model{index}")
+    point_a = obj("pointA", position=(0, 1.0, 0), rotation=(-90, 0, 0), id=f"pointA{index}")
+    return obj("Tool_" + name, [
+        {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.44, 1.0, 0.44]},
+        {"type": "PaintDecal", "color": rgba(colour), "radius": 14, "softness": 0.35},
+        {"type": "HitBetween", "enabled": False, "pointA": {"ref": f"pointA{index}"}, "paintInterval": 0.05},
+        {"type": "ToolControl", "lipstickColor32": list(colour) + [255], "dragEul": [135, 180, 0],
+         "model": {"ref": f"model{index}"}, "movePos": [0, 0.05, 0], "head": {"ref": f"head{index}"},
+         "headMoveValue": [0, 0.004, 0]},
+    ], [model, point_a], position=(round(x, 3), 0, TOOL_ROW_Z), id=f"tool{index}")
+
+
+def palette_brush(index, count, name, colour):
+    x = row_x(index, count)
+    position = (round(x, 3), 0, TOOL_ROW_Z)
+    # Above the brush's own collider, so that its ray clears it.
+    tip_local = (0, 1.05, 0)
+    # The tip aims at a spot on the plate towards the brush's side.
+    aim = (x * 0.35, 0.03, 0.45)
+    tip_world = (position[0] + tip_local[0], position[1] + tip_local[1], position[2] + tip_local[2])
+    tip = obj("Tip", [{"type": "RayPoint", "radius": 18, "textureRCurve": {"keys": [[0, 1], [0.6, 0.8], [1, 0]]},
+                       "color32": list(colour) + [255], "texture": None}],
+              position=tip_local, rotation=look_euler(tip_world, aim), id="brushTip")
+    del tip["components"][0]["texture"]
+    return obj("Brush_" + name, [
+        {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [0.5, 0.8, 0.5]},
+        {"type": "RayPointSurface", "brush": {"ref": "brushTip"}, "surface": {"ref": "plate"}},
+        {"type": "EventTrigger", "triggers": [
+            {"event": "PointerDown", "bindings": [{"target": {"ref": "brushTip"}, "operation": "EmitRays"}]},
+            {"event": "Drag", "bindings": [{"target": {"ref": "brushTip"}, "operation": "EmitRays"}]},
+            {"event": "PointerUp", "bindings": [{"target": {"ref": "brushTip"}, "operation": "SetOldColor"}]}]},
+    ], [
+        shape("jar", "cylinder", (0.46, 0.3, 0.46), "palette", position=(0, 0.15, 0)),
+        shape("gloss", "cylinder", (0.4, 0.04, 0.4), "gloss_" + name.lower(), position=(0, 0.31, 0)),
+        shape("handle", "cylinder", (0.07, 0.6, 0.07), "tube", position=(0, 0.62, 0)),
+        shape("bristles", "capsule", (0.13, 0.2, 0.13), "applicator", position=(0, 0.92, 0)),
+        tip,
+    ], position=position, id="brush")
+
+
+def girl():
+    face_parts = [
+        shape("face", "sphere", (1, 1, 1), "skin", scale=(1.2, 1.3, 1.15)),
+        shape("hair", "sphere", (1, 1, 1), "hair", position=(0, 0.2, -0.15), scale=(1.28, 1.2, 1.2)),
+        shape("bun", "sphere", (0.55, 0.55, 0.55), "hair", position=(0, 0.7, -0.3)),
+        shape("eyeL", "sphere", (0.13, 0.13, 0.13), "eye", position=(-0.22, 0.06, 0.52), scale=(1, 1.25, 0.6)),
+        shape("eyeR", "sphere", (0.13, 0.13, 0.13), "eye", position=(0.22, 0.06, 0.52), scale=(1, 1.25, 0.6)),
+        shape("cheekL", "sphere", (0.2, 0.2, 0.2), "cheek", position=(-0.33, -0.14, 0.44), scale=(1, 0.6, 0.4)),
+        shape("cheekR", "sphere", (0.2, 0.2, 0.2), "cheek", position=(0.33, -0.14, 0.44), scale=(1, 0.6, 0.4)),
+        shape("nose", "sphere", (0.12, 0.12, 0.12), "skin_shadow", position=(0, -0.08, 0.57)),
+        obj("lips", [{"type": "MeshFilter", "shape": "disc", "size": [1, 0, 1], "segments": 40},
+                     {"type": "MeshRenderer", "material": {"resource": "materials/lips"}}],
+            position=(0, -0.32, 0.56), rotation=(-90, 180, 0), scale=(0.36, 1, 0.17)),
+    ]
+    head = obj("head", children=face_parts, position=(0, HEAD_Y, 0), id="girlHead")
+    brush = shape("brush", "capsule", (0.05, 0.34, 0.05), "applicator", position=(-0.22, 2.02, 0.62),
+                  rotation=(0, 0, 70), active=False, id="applicator")
+    return obj("girl", [
+        {"type": "Animation", "clip": {"resource": "anim/tumokouhong"}, "playAutomatically": False},
+        {"type": "SmearEvent", "brush": {"ref": "applicator"}, "lipsMaterial": {"resource": "materials/lips"},
+         "OlTexture2D": {"resource": "textures/lips"}},
+        {"type": "Animator", "controller": {"resource": "anim/girl"}},
+    ], [
+        shape("body", "capsule", (1.5, 2.6, 1.5), "dress", position=(0, 0.35, 0), scale=(1, 1, 0.7)),
+        shape("neck", "cylinder", (0.36, 0.6, 0.36), "skin", position=(0, 1.6, 0)),
+        head,
+        brush,
+    ], position=(0, 0, GIRL_Z), id="girl")
+
+
+def play_ui(target):
+    label = obj("LevelLabel", [top((420, 84), -36), text("LEVEL1", 54, PLUM, bold=True),
+                               {"type": "LevelUI", "levelNum_Text": {"ref": "levelLabel"}}], id="levelLabel")
+    card = obj("TargetCard", [top((380, 116), -132), image([1, 1, 1, 0.88])], [
+        obj("TargetSwatch", [rect((0, 0.5), (0, 0.5), (88, 88), (14, 0), (0, 0.5)), image(rgba(target))]),
+        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (260, 88), (114, 0), (0, 0.5)),
+                            text("Make this shade", 30, PLUM, alignment=3)]),
+    ])
+    finish = obj("FinishButton", [
+        rect((0.5, 0), (0.5, 0), (300, 104), (0, 56), (0.5, 0)), image(ROSE, raycast=True),
+        {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
+    ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
+    sample = obj("sample", [stretch()], [card, finish], id="sample")
+    win = obj("win", [stretch()], [
+        obj("WinTitle", [top((640, 120), -150), text("Gorgeous!", 84, ROSE, bold=True)]),
+        obj("WinSub", [top((640, 60), -270), text("Level complete", 36, PLUM)]),
+    ], active=False, id="win")
+    return obj("UI", [canvas(0)], [label, sample, win])
+
+
+def result_screen():
+    bar_colour = [0.93, 0.36, 0.52, 1]
+    settlement = obj("Settlement", [
+        stretch(), image([1.0, 0.95, 0.93, 0.97], raycast=True),
+        {"type": "Animator", "controller": {"resource": "anim/settlement"}},
+        {"type": "Settlement", "speed": 60, "m_Animator": {"ref": "settlement"},
+         "SettlementProgressBar_I_Image": {"ref": "bar"}, "SettlementProgressBar_I_ghosting_Image": {"ref": "barGhost"},
+         "CountNum_Text": {"ref": "count"}, "CountNum_ghosting_Text": {"ref": "countGhost"}, "photo": {"ref": "photo"}},
+    ], [
+        obj("Title", [top((600, 80), -70), text("Your look", 50, PLUM, bold=True)]),
+        obj("PhotoFrame", [top((476, 476), -170), image(WHITE)], [
+            obj("Photo", [stretch(13), image(WHITE)], id="photo")]),
+        obj("BarBack", [top((520, 44), -690), image([0.97, 0.84, 0.86, 1])], [
+            obj("BarGhost", [stretch(), image([0.93, 0.36, 0.52, 0.35], imageType=3, fillMethod=0, fillAmount=0)],
+                id="barGhost"),
+            obj("Bar", [stretch(6), image(bar_colour, imageType=3, fillMethod=0, fillAmount=0)], id="bar"),
+        ]),
+        obj("CountGhost", [top((320, 120), -754, 5), text("0", 96, [0.93, 0.36, 0.52, 0.3], bold=True)],
+            id="countGhost"),
+        obj("Count", [top((320, 120), -750), text("0", 96, bar_colour, bold=True)], id="count"),
+        obj("MatchLabel", [top((320, 44), -870), text("% match", 30, PLUM)]),
+        obj("Success", [top((620, 90), -940), text("Gorgeous match!", 56, [0.2, 0.62, 0.48, 1], bold=True)],
+            active=False),
+        obj("Failure", [top((620, 90), -940), text("Not quite... try again", 44, [0.55, 0.45, 0.5, 1], bold=True)],
+            active=False),
+    ], active=False, id="settlement")
+    return obj("ResultCanvas", [canvas(5)], [settlement])
+
+
+def level_stage(number, level):
+    colours = {name: c for name, c in level["tools"]}
+    if "brush" in level:
+        name, colour = level["brush"]
+        colours[name] = colour
+        write_json(os.path.join(RESOURCES, "materials", "gloss_" + name.lower() + ".material.json"),
+                   {"shader": "Unlit", "color": rgba(colour)})
+    target = replay(colours, level["recipe"])[:3]
+    items = [("tool", n, c) for n, c in level["tools"]]
+    if "brush" in level:
+        # The brush sits in the middle of the row, between the tools.
+        items.insert(len(items) // 2 + 1, ("brush",) + level["brush"])
+    row = []
+    for i, (kind, name, colour) in enumerate(items):
+        row.append(tool(i, len(items), name, colour) if kind == "tool" else palette_brush(i, len(items), name, colour))
+    result = result_screen()
+    control = obj("GameControl", [
+        {"type": "GameControl", "smearAni": {"ref": "girl"}, "sample": {"ref": "sample"}, "win": {"ref": "win"},
+         "girl": {"ref": "girl"}, "winPercentage": level["win"], "posOne": POS_ONE, "posTwo": POS_TWO,
+         "settlement": {"ref": "settlement"}, "screenshot": {"ref": "gameControl"}},
+        {"type": "Screenshot", "mainCamera": {"ref": "camera"}, "WHUV": WHUV},
+    ], id="gameControl")
+    stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), play_ui(target), result, control]}
+    write_json(os.path.join(STAGES, f"Level{number}.json"), stage)
+    return target
+
+
+def sample_scene():
+    spinners = [
+        shape("SpinnerX", "capsule", (0.6, 1.6, 0.6), "spinner_a", position=(-1.3, 1.2, 0)),
+        shape("SpinnerY", "cylinder", (1.0, 0.5, 1.0), "spinner_b", position=(1.3, 1.2, 0), rotation=(60, 0, 0)),
+        shape("SpinnerZ", "sphere", (0.9, 0.9, 0.9), "spinner_c", position=(0, -0.6, 0), scale=(1.6, 0.8, 0.8)),
+    ]
+    spinners[0]["components"].append({"type": "AutoRotate", "speed": 45, "m_Rotate_X": True})
+    spinners[1]["components"].append({"type": "AutoRotate", "speed": 60, "m_Rotate_Y": True})
+    spinners[2]["components"].append({"type": "AutoRotate", "speed": 30, "m_Rotate_X": True, "m_Rotate_Y": True,
+                                      "m_Rotate_Z": True})
+    spinners[2]["components"].append({"type": "ButtonAll"})
+    ui = obj("UI", [canvas(0)], [
+        obj("Title", [top((640, 90), -60), text("Test scene", 54, PLUM, bold=True)]),
+        obj("Hint", [rect((0.5, 0), (0.5, 0), (640, 90), (0, 60), (0.5, 0)),
+                     text("L: memory snapshot    M: reload", 30, PLUM)]),
+        obj("AllButton", [rect((0.5, 0), (0.5, 0), (300, 90), (0, 170), (0.5, 0)), image(ROSE, raycast=True),
+                          {"type": "Button"}, {"type": "ButtonAll"}],
+            [obj("Label", [stretch(), text("Button", 36, WHITE, bold=True)])]),
+    ])
+    cam_pos = (0, 0.6, -6)
+    stage = {"objects": [
+        obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": BACKGROUND}], position=cam_pos,
+            rotation=look_euler(cam_pos, (0, 0.3, 0))),
+        obj("MemoryProbe", [{"type": "TestMemory"}]),
+    ] + spinners + [ui]}
+    write_json(os.path.join(STAGES, "SampleScene.json"), stage)
+
+
+def main():
+    write_resources()
+    write_settlement_controller()
+    for number, level in enumerate(LEVELS, start=1):
+        target = level_stage(number, level)
+        print(f"Level{number}: target {target} win {level['win']}")
+    sample_scene()
+    write_json(os.path.join(STAGES, "build_list.json"),
+               {"stages": [f"Level{n}" for n in range(1, len(LEVELS) + 1)] + ["SampleScene"]})
+
+
+if __name__ == "__main__":
+    main()
