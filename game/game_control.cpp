@@ -41,7 +41,8 @@ void GameControl::Update() {
   using platform::Input;
   using platform::Key;
   if (Input::GetKeyDown(Key::Space)) PaintedFinish();
-  if (Input::GetKeyDown(Key::A)) {
+  if (Input::GetKeyDown(Key::A) && !ending_) {
+    ending_ = true;
     StartRoutine(End());
     settlement->GetSceneObject()->SetActive(false);
   }
@@ -49,6 +50,8 @@ void GameControl::Update() {
 
 void GameControl::PaintedFinish() {
   using namespace platform;
+  if (ending_) return;
+  ending_ = true;
   sample->SetActive(false);
   StartRoutine(Tumo());
   SceneObject* camera = Camera::Main()->GetSceneObject();

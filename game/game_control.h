@@ -30,7 +30,8 @@ class GameControl : public platform::Behaviour {
 
   void Start() override;
   void Update() override;
-  // Bound in the stage to the finish control.
+  // Bound in the stage to the finish control. Runs once per stage: a second
+  // call while the end of the level runs would advance the level twice.
   void PaintedFinish();
   void Transfer(platform::FieldTransfer& t) override;
 
@@ -41,4 +42,7 @@ class GameControl : public platform::Behaviour {
   platform::Routine Tumo();
   platform::Routine TumokouhongTracking(platform::Ref<platform::Animation> animation);
   platform::Routine End();
+
+  // The end of the level has begun (by the finish or the A key).
+  bool ending_ = false;
 };

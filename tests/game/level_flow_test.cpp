@@ -148,4 +148,15 @@ TEST_F(LevelFlowTest, TheFinishButtonHidesWithThePlayUiSoASecondPressFinishesNot
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
 }
 
+TEST_F(LevelFlowTest, ASecondFinishWhileTheLevelEndsIsIgnored) {
+  StartLevel(0);
+  PlateControl::oldColor(PlateControl::needColor());
+  PressKey(Key::Space);
+  PressKey(Key::Space);
+  PressKey(Key::A);
+  ASSERT_TRUE(RunToNextLoad());
+  EXPECT_EQ(LevelUI::level, 1) << "the level advances once";
+  EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
+}
+
 }  // namespace
