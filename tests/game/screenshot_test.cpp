@@ -1,0 +1,50 @@
+// The result photo: its rectangle scaled from the 720 x 1280 reference, cut
+// from a real render of the main camera.
+#include "game/screenshot.h"
+#include "support/engine_fixture.h"
+
+#include "platform/camera.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+#include "platform/render_target.h"
+#include "platform/renderer.h"
+#include "platform/screen.h"
+
+using namespace platform;
+
+namespace {
+
+class ScreenshotTest : public testing_support::EngineTest {};
+
+TEST_F(ScreenshotTest, At1080x1920ThePhotoIs600x750CutWithItsCornerAt240x900) {
+  Engine();
+  Screen::SetSize(1080, 1920);
+  SceneObject* cam = SceneObject::Create("Main Camera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 1, 1};
+  // A red quad that covers the left half of the view at distance 5.
+  SceneObject* quad = SceneObject::Create("quad");
+  quad->AddComponent<MeshFilter>()->mesh = Mesh::Quad(20, 20);
+  quad->AddComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Unlit, Color::Red()));
+  quad->GetTransform()->SetPosition({-10, 0, 5});
+
+  auto* shot = SceneObject::Create("shot")->AddComponent<Screenshot>();
+  shot->mainCamera = camera;
+  shot->WHUV = {400, 500, 160, 600};
+  Frames(1);
+  EXPECT_FLOAT_EQ(shot->wProportion, 1.5f);
+  EXPECT_FLOAT_EQ(shot->hProportion, 1.5f);
+  EXPECT_EQ(shot->PhotoRect(), (RectInt{240, 900, 600, 750}));
+
+  Texture2D* photo = shot->CaptureCamera();
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->Width(), 600);
+  EXPECT_EQ(photo->Height(), 750);
+  EXPECT_EQ(camera->TargetTexture(), nullptr) << "the camera renders to the screen again";
+  EXPECT_EQ(RenderTarget::Active(), nullptr);
+  // Screen column 540 is the middle: photo column 300. Left of it red, right of it blue.
+  EXPECT_EQ(photo->GetPixel32(290, 375), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(photo->GetPixel32(310, 375), (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
