@@ -24,21 +24,21 @@ platform::Texture2D* Screenshot::CaptureCamera() {
   mainCamera->Render();
   RenderTarget::SetActive(target);
 
-  auto* full = New<Texture2D>(width, height, TextureFormat::RGB24, false);
-  RenderTarget::ReadPixels(*full, RectInt{0, 0, width, height}, 0, 0);
-  full->Apply();
-
+  // Only the photo's rectangle is read back: the pixels are those of a full
+  // read cut down, at a fraction of the cost. Read without alpha, the photo
+  // is opaque as the full-size copy would make it.
   const RectInt rect = PhotoRect();
+  auto* cut = New<Texture2D>(rect.width, rect.height, TextureFormat::RGB24, false);
+  RenderTarget::ReadPixels(*cut, rect, 0, 0);
   auto* photo = New<Texture2D>(rect.width, rect.height, Texture2D::kDefaultFormat, false);
-  // The rectangle copied as one block: the same pixels as a copy pixel by pixel.
-  photo->SetPixels32(0, 0, rect.width, rect.height, full->GetPixels32(rect.x, rect.y, rect.width, rect.height));
+  photo->SetPixels32(cut->GetPixels32());
   photo->Apply();
 
   mainCamera->SetTargetTexture(nullptr);
   RenderTarget::SetActive(nullptr);
   target->Release();
   Object::Destroy(target);
-  Object::Destroy(full);
+  Object::Destroy(cut);
   return photo;
 }
 
