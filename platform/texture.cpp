@@ -28,6 +28,8 @@ RectInt Union(const std::optional<RectInt>& a, RectInt b) {
 }
 
 int WrapCoordinate(int value, int size, TextureWrapMode mode) {
+  // Coordinates inside the texture are the common case: skip the division.
+  if (value >= 0 && value < size) return value;
   if (mode == TextureWrapMode::Clamp) return std::clamp(value, 0, size - 1);
   const int rest = value % size;
   return rest < 0 ? rest + size : rest;
@@ -104,8 +106,12 @@ size_t Texture2D::Offset(int x, int y) const {
 }
 
 void Texture2D::MarkDirty(int x, int y, int w, int h) {
-  dirty_ = Union(dirty_, {x, y, w, h});
   level0Current_ = false;
+  // Strokes write pixel after pixel inside what is already dirty.
+  if (dirty_ && x >= dirty_->x && y >= dirty_->y && x + w <= dirty_->x + dirty_->width &&
+      y + h <= dirty_->y + dirty_->height)
+    return;
+  dirty_ = Union(dirty_, {x, y, w, h});
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
