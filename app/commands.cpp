@@ -1,6 +1,8 @@
-// The sub-commands. Until the window and the levels exist they run the
-// engine headless on whatever stages the build list has.
+// The sub-commands `play` and `snapshot` (the demo and the level check have
+// files of their own).
 #include "app/app_options.h"
+
+#include "game/level_ui.h"
 
 #include "platform/engine.h"
 #include "platform/graphics.h"
@@ -62,7 +64,9 @@ int RunPlay(const AppOptions& options) {
   if (engine.GetStages().StageCount() == 0) {
     platform::Log::Info("play: the build list has no stages; showing an empty screen until quit");
   } else {
-    engine.GetStages().Load(options.level - 1);
+    // The level is the game's own state: the label and the next level follow it.
+    LevelUI::level = options.level - 1;
+    engine.GetStages().Load(LevelUI::level);
   }
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
@@ -87,6 +91,9 @@ int RunPlay(const AppOptions& options) {
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!LoadStage(engine, options.stage)) return 1;
+  // A level stage shows its own number.
+  const int index = engine.GetStages().ActiveBuildIndex();
+  if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::level = index;
   engine.RunFrames(options.frames, kFrameTime);
   if (!platform::Graphics::SaveScreen(options.out)) return 1;
   platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),

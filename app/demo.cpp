@@ -32,7 +32,6 @@ using platform::Vector2;
 using platform::Vector3;
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr int kLevels = 7;
 // Pointer travel that starts a drag (the engine's threshold is 10 px).
 constexpr float kDragStart = 14;
 constexpr int kDragFrames = 12;
@@ -233,11 +232,11 @@ int RunDemo(const AppOptions& options) {
   engine.GetStages().Load(0);
   std::vector<DemoLevelReport> reports;
   bool ok = true;
-  for (int i = 0; i < kLevels && ok; ++i) {
+  for (int i = 0; i < LevelUI::kLevelCount && ok; ++i) {
     DemoLevelReport report;
     const auto photo = out / fmt::format("level-{}.png", i + 1);
     ok = PlayLevel(engine, report, photo);
-    ok = ok && report.won && report.nextLevel == (i + 1) % kLevels + 1;
+    ok = ok && report.won && report.nextLevel == (i + 1) % LevelUI::kLevelCount + 1;
     reports.push_back(report);
   }
   if (!platform::Files::WriteText(out / "report.json", ReportJson(reports))) ok = false;

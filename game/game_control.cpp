@@ -23,7 +23,6 @@ LIPSTICK_REGISTER(GameControl, "GameControl", [](auto& t) { t.Op("PaintedFinish"
 namespace {
 
 constexpr float kZoomedFieldOfView = 40;
-constexpr int kLevels = 7;
 
 bool InStateNear(const platform::AnimatorStateInfo& info, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names)
@@ -124,7 +123,7 @@ platform::Routine GameControl::End() {
     co_yield nullptr;
   }
 
-  if (won && ++LevelUI::level >= kLevels) LevelUI::level = 0;
+  if (won && ++LevelUI::level >= LevelUI::kLevelCount) LevelUI::level = 0;
   Stages::Current().Load(LevelUI::level);
 }
 

@@ -12,6 +12,8 @@ class LevelUI : public platform::Behaviour {
   LIPSTICK_OBJECT(LevelUI, platform::Behaviour)
 
  public:
+  // The levels, one stage each at build indices 0..6; after the last the first follows.
+  static constexpr int kLevelCount = 7;
   // The current level, 0-based (0..6); 0 when the process starts.
   static inline int level = 0;
   // The label of the current stage; set when it starts, never cleared.
