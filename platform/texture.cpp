@@ -226,6 +226,13 @@ std::span<std::uint8_t> Texture2D::RawDataMutable() {
   return pixels_;
 }
 
+std::span<std::uint8_t> Texture2D::RawDataMutable(RectInt region) {
+  const int x0 = std::max(region.x, 0), y0 = std::max(region.y, 0);
+  const int x1 = std::min(region.XMax(), width_), y1 = std::min(region.YMax(), height_);
+  if (x1 > x0 && y1 > y0) MarkDirty(x0, y0, x1 - x0, y1 - y0);
+  return pixels_;
+}
+
 void Texture2D::Apply(bool updateMipmaps) {
   if (dirty_) {
     pendingUpload_ = Union(pendingUpload_, *dirty_);

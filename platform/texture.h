@@ -73,6 +73,9 @@ class Texture2D : public Object {
   // The raw bytes of level 0 in the texture's format.
   std::span<const std::uint8_t> RawData() const { return pixels_; }
   std::span<std::uint8_t> RawDataMutable();
+  // The same bytes, for a caller that writes inside `region` only: counts as
+  // a write of that region (clipped to the texture).
+  std::span<std::uint8_t> RawDataMutable(RectInt region);
 
   // Marks the pixels written since the last Apply for upload and, with
   // mipmaps, rebuilds the chain (box filter). `updateMipmaps` false keeps
