@@ -102,7 +102,6 @@ class SceneObject final : public Object {
   friend class Transform;
   friend class Scene;
   friend class StageLoader;
-  friend class ObjectCloner;
 
   template <typename T>
   static T* Cast(Component* c) {
@@ -158,7 +157,6 @@ class Component : public Object {
   friend class SceneObject;
   friend class Scene;
   friend class StageLoader;
-  friend class ObjectCloner;
   SceneObject* sceneObject_ = nullptr;
 };
 

@@ -114,7 +114,6 @@ TEST_F(StageTest, LoadingEndsTheOldStagesRoutinesAndKeepsSurvivors) {
 TEST_F(StageTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
   Engine().GetStages().Load("Level");
   Frames(1);
-  struct Loader : Behaviour {};
   Ref<SceneObject> plate(SceneObject::Find("Plate"));
   Engine().AddFrameHook(FramePhase::Tweens, [&] {
     if (Stages::Current().ActiveName() == "Level" && plate.Alive()) {
