@@ -11,6 +11,14 @@ LIPSTICK_REGISTER(Texture2D, "Texture2D");
 
 int BytesPerPixel(TextureFormat format) { return format == TextureFormat::RGB24 ? 3 : 4; }
 
+void WritePixel(std::uint8_t* p, TextureFormat format, Color32 c) {
+  switch (format) {
+    case TextureFormat::RGBA32: p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a; return;
+    case TextureFormat::RGB24: p[0] = c.r, p[1] = c.g, p[2] = c.b; return;
+    case TextureFormat::ARGB32: p[0] = c.a, p[1] = c.r, p[2] = c.g, p[3] = c.b; return;
+  }
+}
+
 namespace {
 
 int ClampSize(int size, const char* what) {
@@ -42,14 +50,6 @@ Color32 ReadPixel(const std::uint8_t* p, TextureFormat format) {
     case TextureFormat::ARGB32: return {p[1], p[2], p[3], p[0]};
   }
   return {};
-}
-
-void WritePixel(std::uint8_t* p, TextureFormat format, Color32 c) {
-  switch (format) {
-    case TextureFormat::RGBA32: p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a; return;
-    case TextureFormat::RGB24: p[0] = c.r, p[1] = c.g, p[2] = c.b; return;
-    case TextureFormat::ARGB32: p[0] = c.a, p[1] = c.r, p[2] = c.g, p[3] = c.b; return;
-  }
 }
 
 // Mean of four pixels, rounded to nearest.

@@ -25,6 +25,8 @@ enum class FilterMode { Point, Bilinear, Trilinear };
 
 // Bytes per pixel of a format.
 int BytesPerPixel(TextureFormat format);
+// Stores `color` at `bytes` in the format's byte order (RGB24 drops alpha).
+void WritePixel(std::uint8_t* bytes, TextureFormat format, Color32 color);
 
 class Texture2D : public Object {
   LIPSTICK_OBJECT(Texture2D, Object)

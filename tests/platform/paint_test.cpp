@@ -9,6 +9,9 @@
 #include "platform/scene.h"
 #include "platform/texture.h"
 
+#include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -103,6 +106,96 @@ TEST_F(PaintStrokeTest, NothingIsPaintedWithoutRadiusOrOpacity) {
   EXPECT_EQ(texture->GetPixel32(8, 8), kWhite);
   EXPECT_FALSE(texture->PendingUpload().has_value());
 }
+
+// ---- The stamp against its plain definition ----
+
+// Every pixel compared with the brush as defined: coverage by the distance
+// from its centre to the segment (the nearest copy of the segment on a
+// repeating texture), blended "over" in floats. Covers the byte orders, the
+// three-byte rows, wrapping corners, clamped edges, still and swept brushes.
+struct ReferenceCase {
+  const char* name;
+  TextureFormat format;
+  TextureWrapMode wrap;
+  Vector2 from, to;
+  PaintBrush brush;
+};
+
+class StampReferenceTest : public testing_support::EngineTest,
+                           public ::testing::WithParamInterface<ReferenceCase> {
+ protected:
+  StampReferenceTest() { Engine(); }
+};
+
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+  const Vector2 ab = b - a;
+  const float lengthSquared = ab.SqrMagnitude();
+  const float t = lengthSquared > 0 ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / lengthSquared) : 0.0f;
+  return Vector2::Distance(p, a + ab * t);
+}
+
+TEST_P(StampReferenceTest, MatchesThePerPixelDefinition) {
+  const ReferenceCase& c = GetParam();
+  constexpr int kSize = 32;
+  auto* texture = New<Texture2D>(kSize, kSize, c.format);
+  texture->SetWrapMode(c.wrap);
+  std::vector<Color32> before;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      before.push_back({static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 5),
+                        static_cast<std::uint8_t>(200 - x - y), static_cast<std::uint8_t>(90 + 4 * x)});
+  texture->SetPixels32(before);
+  before = texture->GetPixels32();  // as the format stores them
+
+  ASSERT_TRUE(PaintStroke(*texture, c.from, c.to, c.brush));
+
+  const float strength = Mathf::Clamp01(c.brush.opacity) * Mathf::Clamp01(c.brush.color.a);
+  const Color32 paint = ToColor32(c.brush.color);
+  const bool repeat = c.wrap == TextureWrapMode::Repeat;
+  int mismatches = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float distance = std::numeric_limits<float>::max();
+      for (int oy = -1; oy <= 1; ++oy)
+        for (int ox = -1; ox <= 1; ++ox) {
+          if (!repeat && (ox != 0 || oy != 0)) continue;
+          const Vector2 shift{static_cast<float>(ox * kSize), static_cast<float>(oy * kSize)};
+          distance = std::min(distance, DistanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, c.from + shift, c.to + shift));
+        }
+      const float alpha = strength * BrushCoverage(c.brush, distance);
+      const Color32 old = before[static_cast<size_t>(y * kSize + x)];
+      auto blend = [&](std::uint8_t below, std::uint8_t above) {
+        return static_cast<int>(std::lround(below + (above - below) * alpha));
+      };
+      const int expected[4] = {blend(old.r, paint.r), blend(old.g, paint.g), blend(old.b, paint.b),
+                               c.format == TextureFormat::RGB24 ? 255 : blend(old.a, 255)};
+      const Color32 got = texture->GetPixel32(x, y);
+      const int actual[4] = {got.r, got.g, got.b, got.a};
+      for (int channel = 0; channel < 4; ++channel) {
+        if (std::abs(actual[channel] - expected[channel]) <= 1) continue;
+        if (++mismatches <= 5)
+          ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << channel << ": " << actual[channel]
+                        << ", expected " << expected[channel];
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brushes, StampReferenceTest,
+    ::testing::Values(
+        ReferenceCase{"SoftStill", TextureFormat::RGBA32, TextureWrapMode::Clamp, {10.3f, 12.7f}, {10.3f, 12.7f},
+                      {Color{0.9f, 0.1f, 0.3f, 1}, 6, 0.5f, 0.8f}},
+        ReferenceCase{"ArgbOverTheWrappedCorner", TextureFormat::ARGB32, TextureWrapMode::Repeat, {1.2f, 30.5f},
+                      {1.2f, 30.5f}, {Color{0.2f, 0.7f, 0.4f, 1}, 5, 0.35f, 1}},
+        ReferenceCase{"RgbSweptPastTheRightEdge", TextureFormat::RGB24, TextureWrapMode::Repeat, {28.5f, 3},
+                      {36, 8}, {Color{0.1f, 0.2f, 0.9f, 1}, 4, 0.6f, 0.7f}},
+        ReferenceCase{"HardSweptIntoTheClampedCorner", TextureFormat::RGBA32, TextureWrapMode::Clamp, {20.4f, 9.1f},
+                      {31.2f, -1.5f}, {Color{1, 0.8f, 0, 1}, 3.5f, 0, 1}},
+        ReferenceCase{"TranslucentColourSwept", TextureFormat::RGBA32, TextureWrapMode::Repeat, {4, 4},
+                      {12.6f, 19.9f}, {Color{0.5f, 0, 0.5f, 0.5f}, 7, 1, 1}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // ---- The tool over the plate ----
 
