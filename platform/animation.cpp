@@ -93,10 +93,7 @@ const bool kAnimationModule = [] {
   });
   Resources::AddLoader({&AnimationClip::StaticType(), {".anim.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                          auto clip = std::make_shared<AnimationClip>();
-                          if (!ReadAssetFile(file, [&](FieldTransfer& t) { clip->Transfer(t); }))
-                            return nullptr;
-                          return clip;
+                          return ReadAssetObject<AnimationClip>(file);
                         }});
   return true;
 }();

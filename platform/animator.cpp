@@ -62,9 +62,8 @@ const bool kAnimatorModule = [] {
   });
   Resources::AddLoader({&AnimatorController::StaticType(), {".controller.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                          auto controller = std::make_shared<AnimatorController>();
-                          if (!ReadAssetFile(file, [&](FieldTransfer& t) { controller->Transfer(t); }))
-                            return nullptr;
+                          auto controller = ReadAssetObject<AnimatorController>(file);
+                          if (controller == nullptr) return nullptr;
                           // Clips written inside the file live as long as the controller.
                           for (AnimationClip* clip : controller->AnimationClips()) clip->SetSurvivesStageLoads(true);
                           return controller;

@@ -51,6 +51,15 @@ class FieldTransfer;
 // returns false when it cannot.
 bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer);
 
+// A new T with its fields read from a JSON asset file; nullptr (after
+// logging) when the file cannot be read.
+template <class T>
+std::shared_ptr<T> ReadAssetObject(const std::filesystem::path& file) {
+  auto object = std::make_shared<T>();
+  if (!ReadAssetFile(file, [&](FieldTransfer& t) { object->Transfer(t); })) return nullptr;
+  return object;
+}
+
 class Resources {
  public:
   explicit Resources(std::filesystem::path root);
