@@ -16,6 +16,10 @@ namespace {
 // thousandth of a pixel of its rim come out partly covered.
 constexpr float kHardRimWidth = 1e-3f;
 
+// [0, 1] by a max and a min, which vectorise to one instruction each
+// (Mathf::Clamp01, which also maps NaN to 0, costs compares and blends).
+inline float Saturate(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+
 // The soft round profile: full coverage inside the hard core, a smoothstep
 // down to nothing across the rim. Free of branches, so that the stamp's row
 // loop vectorises.
@@ -30,7 +34,7 @@ struct CoverageRamp {
   }
 
   float At(float distance) const {
-    const float t = std::min(std::max((radius - distance) * inverseRimWidth, 0.0f), 1.0f);  // 1 at the core, 0 at the rim
+    const float t = Saturate((radius - distance) * inverseRimWidth);  // 1 at the core, 0 at the rim
     return t * t * (3 - 2 * t);
   }
 };
@@ -63,7 +67,7 @@ inline std::uint32_t Weight(float dx, float dy, const Stamp& stamp) {
   float ox = dx;
   float oy = dy;
   if constexpr (kSweeping) {
-    const float t = std::min(std::max((dx * sweep.along.x + dy * sweep.along.y) * sweep.inverseLengthSquared, 0.0f), 1.0f);
+    const float t = Saturate((dx * sweep.along.x + dy * sweep.along.y) * sweep.inverseLengthSquared);
     ox -= sweep.along.x * t;
     oy -= sweep.along.y * t;
   }
@@ -83,6 +87,8 @@ struct Run {
 // every channel c moves towards the paint's p by the pixel's weight w, to
 // (c × (256 − w) + p × w + 128) / 256, so alpha grows towards opaque. One
 // loop that the compiler vectorises. Returns whether any weight is above zero.
+// `bytes` is the run's own, restrict-qualified so the loop need not allow for
+// overlap with anything else it reads.
 template <bool kSweeping>
 inline bool BlendRow4(std::uint8_t* __restrict bytes, const Run& run, const Stamp& stamp, std::uint32_t paintEven,
                       std::uint32_t paintOdd) {
