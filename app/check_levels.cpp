@@ -5,9 +5,9 @@
 #include "game/ray_point.h"
 #include "game/tool_control.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/stages.h"
+#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/scene/stages.h"
 
 #include <fmt/format.h>
 

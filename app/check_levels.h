@@ -7,9 +7,9 @@
 
 #include "game/level_search.h"
 
-#include "platform/math.h"
-#include "platform/object_registry.h"
-#include "platform/scene.h"
+#include "platform/base/math.h"
+#include "platform/base/object_registry.h"
+#include "platform/scene/scene.h"
 
 #include <optional>
 #include <string>

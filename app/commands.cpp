@@ -4,10 +4,10 @@
 
 #include "game/level_ui.h"
 
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/log.h"
-#include "platform/stages.h"
+#include "platform/scene/engine.h"
+#include "platform/render/graphics.h"
+#include "platform/base/log.h"
+#include "platform/scene/stages.h"
 
 #include <charconv>
 #include <chrono>

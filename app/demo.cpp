@@ -7,16 +7,16 @@
 #include "game/settlement.h"
 #include "game/tool_control.h"
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/png.h"
-#include "platform/sprite.h"
-#include "platform/stages.h"
-#include "platform/storage.h"
-#include "platform/texture.h"
-#include "platform/ui.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/input/input.h"
+#include "platform/base/log.h"
+#include "platform/render/png.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
+#include "platform/render/texture.h"
+#include "platform/ui/ui.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -67,7 +67,7 @@ void LevelPlayer::Frame() {
 }
 
 void LevelPlayer::Queue(const platform::InputEvent& event) {
-  engine_.GetInput().Queue(event);
+  platform::Input::Queue(event);
   pointer_ = event.position;
 }
 

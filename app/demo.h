@@ -5,7 +5,7 @@
 #include "app/app_options.h"
 #include "app/check_levels.h"
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // lipstick: the game and its developer commands.
 #include "app/app_options.h"
 
-#include "platform/screen.h"
+#include "platform/render/screen.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,11 +1,11 @@
 // A ray cast straight down onto a subdivided plate mesh collider, as a paint
 // tick does, alone and with other colliders in the world (every query reads
 // every collider's transform first).
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/mesh.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/scene/engine.h"
+#include "platform/render/mesh.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene.h"
 
 #include <benchmark/benchmark.h>
 

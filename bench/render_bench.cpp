@@ -1,15 +1,15 @@
 // One frame of a stage of 300 drawn objects on a 1080 x 1920 screen, with and
 // without rendering, and reading a 1080 x 1920 render target back into a
 // texture. Headless (SDL's off-screen driver, Mesa llvmpipe on the CPU).
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/render_target.h"
-#include "platform/renderer.h"
-#include "platform/texture.h"
-#include "platform/transform.h"
+#include "platform/render/camera.h"
+#include "platform/scene/engine.h"
+#include "platform/render/graphics.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_target.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+#include "platform/scene/transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // Loading a stage of 500 scene objects and running its first frame.
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene.h"
-#include "platform/stages.h"
-#include "platform/storage.h"
+#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Writing into a 1024 x 1024 texture and applying: a 64 x 64 region pixel by
 // pixel (only that region goes to the upload), against a bulk write of the
 // whole texture.
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "game/auto_rotate.h"
 
-#include "platform/time.h"
+#include "platform/scene/time.h"
 
 LIPSTICK_REGISTER(AutoRotate, "AutoRotate");
 

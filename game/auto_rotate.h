@@ -2,7 +2,7 @@
 // scaled time; with all three axes chosen it spins about z alone.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 class AutoRotate : public platform::Behaviour {
   LIPSTICK_OBJECT(AutoRotate, platform::Behaviour)

@@ -1,7 +1,7 @@
 // How a lipstick colour is mixed into the plate's colour.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 class ColorBlend {
  public:

@@ -5,15 +5,15 @@
 #include "game/screenshot.h"
 #include "game/settlement.h"
 
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/publisher_sdk.h"
-#include "platform/sprite.h"
-#include "platform/stages.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/render/camera.h"
+#include "platform/input/input.h"
+#include "platform/sdk/publisher_sdk.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/stages.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 #include <initializer_list>
 #include <string_view>

@@ -4,7 +4,7 @@
 // next or the same level).
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Animation;

@@ -9,7 +9,7 @@
 //   with no minimum.
 #pragma once
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "game/level_ui.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // stage loads) and shows it as "LEVEL1" to "LEVEL7".
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Text;

@@ -3,7 +3,7 @@
 // computes the match score.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 class PlateControl : public platform::Behaviour {
   LIPSTICK_OBJECT(PlateControl, platform::Behaviour)

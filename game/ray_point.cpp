@@ -2,8 +2,8 @@
 
 #include "game/plate_control.h"
 
-#include "platform/physics.h"
-#include "platform/texture.h"
+#include "platform/physics/physics.h"
+#include "platform/render/texture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // colour into the plate's mix when asked. The stage calls its operations.
 #pragma once
 
-#include "platform/animation_curve.h"
-#include "platform/scene.h"
+#include "platform/animation/animation_curve.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Texture2D;

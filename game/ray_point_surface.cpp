@@ -2,8 +2,8 @@
 
 #include "game/ray_point.h"
 
-#include "platform/log.h"
-#include "platform/paint.h"
+#include "platform/base/log.h"
+#include "platform/paint/paint.h"
 
 LIPSTICK_REGISTER(RayPointSurface, "RayPointSurface");
 

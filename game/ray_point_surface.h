@@ -3,7 +3,7 @@
 // that copy when the stage starts rather than the shared asset.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Paintable;

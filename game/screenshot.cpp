@@ -1,7 +1,7 @@
 #include "game/screenshot.h"
 
-#include "platform/render_target.h"
-#include "platform/screen.h"
+#include "platform/render/render_target.h"
+#include "platform/render/screen.h"
 
 LIPSTICK_REGISTER(Screenshot, "Screenshot");
 

@@ -3,9 +3,9 @@
 // device's screen.
 #pragma once
 
-#include "platform/camera.h"
-#include "platform/scene.h"
-#include "platform/texture.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/render/texture.h"
 
 class Screenshot : public platform::Behaviour {
   LIPSTICK_OBJECT(Screenshot, platform::Behaviour)

@@ -1,8 +1,8 @@
 #include "game/settlement.h"
 
-#include "platform/animator.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/animation/animator.h"
+#include "platform/scene/time.h"
+#include "platform/ui/ui.h"
 
 #include <string>
 

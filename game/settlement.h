@@ -2,7 +2,7 @@
 // number labels, then fires its animator's "End" trigger.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Animator;

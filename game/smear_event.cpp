@@ -2,9 +2,9 @@
 
 #include "game/plate_control.h"
 
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/texture.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 LIPSTICK_REGISTER(SmearEvent, "SmearEvent", [](auto& t) {
   t.Op("SetBrush", &SmearEvent::SetBrush);

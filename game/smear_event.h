@@ -3,7 +3,7 @@
 // applicator brush. The animation's events call these operations.
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class Material;

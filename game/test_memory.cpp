@@ -1,11 +1,11 @@
 #include "game/test_memory.h"
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/memory_snapshot.h"
-#include "platform/stages.h"
-#include "platform/storage.h"
+#include "platform/scene/engine.h"
+#include "platform/input/input.h"
+#include "platform/base/log.h"
+#include "platform/storage/memory_snapshot.h"
+#include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
 
 LIPSTICK_REGISTER(TestMemory, "TestMemory", [](auto& t) { t.Op("GoScence", &TestMemory::GoScence); });
 

@@ -3,7 +3,7 @@
 // stage "SampleScene".
 #pragma once
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 #include <string>
 

@@ -2,13 +2,13 @@
 
 #include "game/plate_control.h"
 
-#include "platform/camera.h"
-#include "platform/input.h"
-#include "platform/material.h"
-#include "platform/paint.h"
-#include "platform/physics.h"
-#include "platform/renderer.h"
-#include "platform/tween.h"
+#include "platform/render/camera.h"
+#include "platform/input/input.h"
+#include "platform/render/material.h"
+#include "platform/paint/paint.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderer.h"
+#include "platform/tween/tween.h"
 
 LIPSTICK_REGISTER(ToolControl, "ToolControl", [](auto& t) { t.Op("SetColor", &ToolControl::SetColor); });
 

@@ -3,8 +3,8 @@
 // wearing down; when the drag ends it may commit the mix and flies home.
 #pragma once
 
-#include "platform/pointer_events.h"
-#include "platform/scene.h"
+#include "platform/input/pointer_events.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 class PaintDecal;

@@ -3,7 +3,7 @@
 
 #include "game/level_search.h"
 
-#include "platform/engine.h"
+#include "platform/scene/engine.h"
 
 #include "support/engine_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "game/plate_control.h"
 #include "support/engine_fixture.h"
 
-#include "platform/stages.h"
+#include "platform/scene/stages.h"
 
 #include <gtest/gtest.h>
 

@@ -10,12 +10,12 @@
 #include "game/screenshot.h"
 #include "game/settlement.h"
 
-#include "platform/animation.h"
-#include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/stages.h"
-#include "platform/ui.h"
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
+#include "platform/scene/engine.h"
+#include "platform/input/input.h"
+#include "platform/scene/stages.h"
+#include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
 
@@ -56,9 +56,9 @@ class LevelFlowTest : public ::testing::Test {
     return false;
   }
   void PressKey(Key key) {
-    engine_->GetInput().Queue(InputEvent::KeyDown(key));
+    Input::Queue(InputEvent::KeyDown(key));
     player_.Frame();
-    engine_->GetInput().Queue(InputEvent::KeyUp(key));
+    Input::Queue(InputEvent::KeyUp(key));
   }
   static GameControl* Control() { return SceneObject::Find("GameControl")->GetComponent<GameControl>(); }
 

@@ -5,9 +5,9 @@
 #include "game/ray_point.h"
 #include "support/engine_fixture.h"
 
-#include "platform/collider.h"
-#include "platform/mesh.h"
-#include "platform/texture.h"
+#include "platform/physics/collider.h"
+#include "platform/render/mesh.h"
+#include "platform/render/texture.h"
 
 using namespace platform;
 

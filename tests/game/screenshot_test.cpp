@@ -3,12 +3,12 @@
 #include "game/screenshot.h"
 #include "support/engine_fixture.h"
 
-#include "platform/camera.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/render_target.h"
-#include "platform/renderer.h"
-#include "platform/screen.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/render_target.h"
+#include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 
 using namespace platform;
 

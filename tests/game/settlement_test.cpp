@@ -3,10 +3,10 @@
 #include "game/settlement.h"
 #include "support/engine_fixture.h"
 
-#include "platform/animator.h"
-#include "platform/resources.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/animation/animator.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/time.h"
+#include "platform/ui/ui.h"
 
 #include <filesystem>
 

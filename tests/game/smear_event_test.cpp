@@ -3,9 +3,9 @@
 #include "game/smear_event.h"
 #include "support/engine_fixture.h"
 
-#include "platform/material.h"
-#include "platform/renderer.h"
-#include "platform/texture.h"
+#include "platform/render/material.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 
 using namespace platform;
 

@@ -3,7 +3,8 @@
 #include "game/test_memory.h"
 #include "support/engine_fixture.h"
 
-#include "platform/stages.h"
+#include "platform/input/input.h"
+#include "platform/scene/stages.h"
 
 using namespace platform;
 
@@ -45,8 +46,8 @@ TEST_F(TestSceneTest, LAndMInOneFrameWriteTheSnapshotThenLoadTheTestStage) {
   WriteStage("SampleScene", R"({"objects": [{"name": "Sample"}]})");
   Engine().GetStages().Load(0);
   Frames(1);
-  Engine().GetInput().Queue(InputEvent::KeyDown(Key::L));
-  Engine().GetInput().Queue(InputEvent::KeyDown(Key::M));
+  Input::Queue(InputEvent::KeyDown(Key::L));
+  Input::Queue(InputEvent::KeyDown(Key::M));
   Frames(1);
   const auto snap = Engine().Folders().streamingAssets / "Memory.snap";
   ASSERT_TRUE(Files::Exists(snap));

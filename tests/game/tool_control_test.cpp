@@ -5,12 +5,12 @@
 #include "game/tool_control.h"
 #include "support/engine_fixture.h"
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/material.h"
-#include "platform/mesh.h"
-#include "platform/paint.h"
-#include "platform/renderer.h"
+#include "platform/render/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/paint/paint.h"
+#include "platform/render/renderer.h"
 
 using namespace platform;
 
@@ -65,7 +65,10 @@ class ToolControlTest : public testing_support::EngineTest {
     const Vector3 s = camera->WorldToScreenPoint(world);
     return {s.x, s.y};
   }
-  void Queue(const InputEvent& e) { Engine().GetInput().Queue(e); }
+  void Queue(const InputEvent& e) {
+    Engine();  // the input state belongs to the engine
+    Input::Queue(e);
+  }
   // Presses on the tool and drags it to the world point `to` (at the tool's depth).
   void BeginDragTo(Vector3 to) {
     const Vector2 start = ScreenOf(tool->GetTransform()->Position());

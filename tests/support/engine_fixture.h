@@ -2,9 +2,9 @@
 // user folders, for tests that step frames at a fixed delta.
 #pragma once
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/storage.h"
+#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/storage/storage.h"
 
 #include <gtest/gtest.h>
 

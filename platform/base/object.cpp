@@ -1,0 +1,124 @@
+#include "platform/base/object.h"
+
+#include "platform/base/log.h"
+#include "platform/base/object_registry.h"
+#include "platform/base/type_registry.h"
+
+#include <algorithm>
+
+namespace platform {
+
+Object::Object() = default;
+Object::~Object() = default;
+
+const TypeInfo& Object::StaticType() {
+  static const TypeInfo& type = [] () -> const TypeInfo& {
+    static TypeInfo info;
+    info.simpleName = "Object";
+    info.fullName = "Object";
+    TypeRegistry::Add(info);
+    return info;
+  }();
+  return type;
+}
+
+const TypeInfo& Object::Type() const { return StaticType(); }
+
+void Object::Destroy(Object* object) { ObjectRegistry::Instance().Destroy(object); }
+void Object::DestroyImmediate(Object* object) { ObjectRegistry::Instance().DestroyImmediate(object); }
+
+RefBase::RefBase(Object* object) : raw_(object) {
+  if (object != nullptr) weak_ = object->weak_from_this();
+}
+
+void RefBase::ThrowMissing(const char* typeName) const {
+  if (raw_ == nullptr) throw MissingReferenceError(fmt::format("The reference of type {} was never set.", typeName));
+  // The memory may be gone already; name the object only while it is held.
+  if (const auto held = weak_.lock())
+    throw MissingReferenceError(fmt::format("The object '{}' of type {} has been destroyed but is still being accessed.",
+                                            held->Name(), held->Type().simpleName));
+  throw MissingReferenceError(fmt::format("An object of type {} has been destroyed but is still being accessed.", typeName));
+}
+
+ObjectRegistry& ObjectRegistry::Instance() {
+  static ObjectRegistry registry;
+  return registry;
+}
+
+Object* ObjectRegistry::Adopt(std::shared_ptr<Object> object) {
+  Object* raw = object.get();
+  raw->id_ = nextId_++;
+  raw->stageSerial_ = stageSerial_;
+  objects_.emplace(raw->id_, std::move(object));
+  return raw;
+}
+
+Object* ObjectRegistry::Find(std::uint64_t id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() || it->second->destroyed_ ? nullptr : it->second.get();
+}
+
+void ObjectRegistry::Destroy(Object* object) {
+  if (object == nullptr || object->destroyed_ || object->destroyQueued_) return;
+  if (!inFrame_) {
+    DestroyImmediate(object);
+    return;
+  }
+  object->destroyQueued_ = true;
+  destroyQueue_.push_back(object);
+}
+
+void ObjectRegistry::DestroyImmediate(Object* object) {
+  if (object == nullptr || object->destroyed_) return;
+  object->destroyed_ = true;
+  try {
+    object->OnEngineDestroy();
+  } catch (const std::exception& e) {
+    Log::Error("Destroying {} '{}': {}", object->Type().simpleName, object->Name(), e.what());
+  }
+  Release(object);
+}
+
+void ObjectRegistry::Release(Object* object) {
+  auto it = objects_.find(object->id_);
+  if (it == objects_.end()) return;
+  graveyard_.push_back(std::move(it->second));
+  objects_.erase(it);
+  if (!inFrame_) graveyard_.clear();
+}
+
+size_t ObjectRegistry::FlushDestroyed() {
+  size_t destroyed = 0;
+  // Destroy callbacks may queue further destructions; run until quiet.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Object* object : queue) {
+      if (object->destroyed_) continue;
+      DestroyImmediate(object);
+      ++destroyed;
+    }
+  }
+  graveyard_.clear();
+  return destroyed;
+}
+
+std::map<std::string, ObjectRegistry::TypeStats> ObjectRegistry::StatsByType() const {
+  std::map<std::string, TypeStats> stats;
+  for (const auto& [id, object] : objects_) {
+    auto& entry = stats[object->Type().simpleName];
+    ++entry.count;
+    entry.bytes += object->MemorySize();
+  }
+  return stats;
+}
+
+std::vector<Object*> ObjectRegistry::LiveObjects() const {
+  std::vector<Object*> out;
+  out.reserve(objects_.size());
+  for (const auto& [id, object] : objects_) out.push_back(object.get());
+  std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return a->Id() < b->Id(); });
+  return out;
+}
+
+}  // namespace platform

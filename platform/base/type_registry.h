@@ -1,0 +1,160 @@
+// The type registry: every component and data-asset class is known by its
+// simple name ("ToolControl") and full name ("Brenn.Core.TransformRotate"),
+// with a factory, its base type and the operations callable by name with no
+// argument or one int, float, string or object argument (repeated
+// invocations, animation events, buttons bound in stage files).
+//
+// A class declares itself with LIPSTICK_OBJECT(Class, Base) in its body and
+// registers with LIPSTICK_REGISTER(Class, "Full.Name", ...) in its .cpp file.
+#pragma once
+
+#include "platform/base/object.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+// The argument of an operation called by name.
+using OperationArg = std::variant<std::monostate, int, float, std::string, RefBase>;
+
+enum class OperationArgKind { None, Int, Float, String, Object };
+
+struct Operation {
+  OperationArgKind argKind = OperationArgKind::None;
+  std::function<void(Object&, const OperationArg&)> call;
+};
+
+struct TypeInfo {
+  std::string simpleName;
+  std::string fullName;
+  const TypeInfo* base = nullptr;
+  // Empty for abstract types.
+  std::function<std::shared_ptr<Object>()> factory;
+  std::map<std::string, Operation, std::less<>> operations;
+
+  bool IsA(const TypeInfo& other) const;
+  // Searches this type, then its bases.
+  const Operation* FindOperation(std::string_view name) const;
+};
+
+class TypeRegistry {
+ public:
+  static void Add(const TypeInfo& type);
+  // By simple or full name.
+  static const TypeInfo* Find(std::string_view name);
+  static std::vector<const TypeInfo*> All();
+};
+
+// Calls the named operation on the object. Logs an error and returns false
+// when the type has no such operation or the argument does not fit; an
+// exception thrown by the operation propagates to the caller.
+bool InvokeOperation(Object& target, std::string_view name, const OperationArg& arg = {});
+
+template <typename T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  void Op(const std::string& name, void (T::*method)()) {
+    info_.operations[name] = {OperationArgKind::None,
+                              [method](Object& o, const OperationArg&) { (static_cast<T&>(o).*method)(); }};
+  }
+  void Op(const std::string& name, void (T::*method)(int)) {
+    info_.operations[name] = {OperationArgKind::Int, [method](Object& o, const OperationArg& a) {
+                                (static_cast<T&>(o).*method)(std::get<int>(a));
+                              }};
+  }
+  void Op(const std::string& name, void (T::*method)(float)) {
+    info_.operations[name] = {OperationArgKind::Float, [method](Object& o, const OperationArg& a) {
+                                (static_cast<T&>(o).*method)(std::get<float>(a));
+                              }};
+  }
+  void Op(const std::string& name, void (T::*method)(const std::string&)) {
+    info_.operations[name] = {OperationArgKind::String, [method](Object& o, const OperationArg& a) {
+                                (static_cast<T&>(o).*method)(std::get<std::string>(a));
+                              }};
+  }
+  void Op(const std::string& name, void (T::*method)(Object*)) {
+    info_.operations[name] = {OperationArgKind::Object, [method](Object& o, const OperationArg& a) {
+                                (static_cast<T&>(o).*method)(std::get<RefBase>(a).GetObject());
+                              }};
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+namespace detail {
+
+template <typename T>
+std::function<std::shared_ptr<Object>()> FactoryFor() {
+  if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
+    return {};
+  } else {
+    return [] { return std::static_pointer_cast<Object>(std::make_shared<T>()); };
+  }
+}
+
+template <typename T, typename Configure>
+const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure configure) {
+  static const TypeInfo* type = [&] {
+    auto* info = new TypeInfo();  // lives for the whole process, like the class itself
+    const std::string full = fullName;
+    const auto dot = full.rfind('.');
+    info->simpleName = dot == std::string::npos ? full : full.substr(dot + 1);
+    info->fullName = full;
+    info->base = base;
+    info->factory = FactoryFor<T>();
+    TypeBuilder<T> builder(*info);
+    configure(builder);
+    TypeRegistry::Add(*info);
+    return info;
+  }();
+  return *type;
+}
+
+}  // namespace detail
+
+}  // namespace platform
+
+// In the class body: declares the class's type information.
+#define LIPSTICK_OBJECT(Class, Base)                                        \
+ public:                                                                   \
+  using Super = Base;                                                      \
+  static const ::platform::TypeInfo& StaticType();                        \
+  const ::platform::TypeInfo& Type() const override { return StaticType(); } \
+                                                                           \
+ private:
+
+// In the .cpp file: defines the type information and registers it at start-up.
+// The optional third argument is a callable taking TypeBuilder<Class>& that
+// declares the operations callable by name.
+#define LIPSTICK_REGISTER(Class, FullName, ...)                                               \
+  const ::platform::TypeInfo& Class::StaticType() {                                          \
+    return ::platform::detail::MakeType<Class>(FullName, &Super::StaticType(),                \
+                                               LIPSTICK_REGISTER_CONFIGURE_(Class, __VA_ARGS__)); \
+  }                                                                                           \
+  [[maybe_unused]] static const ::platform::TypeInfo& lipstick_registered_##Class##_ =       \
+      Class::StaticType()
+
+#define LIPSTICK_REGISTER_CONFIGURE_(Class, ...) \
+  ::platform::detail::ConfigureOr<Class>(__VA_ARGS__ __VA_OPT__(, ) nullptr)
+
+namespace platform::detail {
+template <typename T, typename F>
+auto ConfigureOr(F f, std::nullptr_t = nullptr) {
+  if constexpr (std::is_same_v<F, std::nullptr_t>) {
+    return [](TypeBuilder<T>&) {};
+  } else {
+    return f;
+  }
+}
+}  // namespace platform::detail

@@ -1,0 +1,234 @@
+#include "platform/paint/paint_stamp.h"
+
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// A hard brush is a ramp this steep (in pixels): only centres within a
+// thousandth of a pixel of its rim come out partly covered.
+constexpr float kHardRimWidth = 1e-3f;
+
+// [0, 1] by a max and a min, which vectorise to one instruction each
+// (Mathf::Clamp01, which also maps NaN to 0, costs compares and blends).
+inline float Saturate(float value) { return std::min(std::max(value, 0.0f), 1.0f); }
+
+// The soft round profile: full coverage inside the hard core, a smoothstep
+// down to nothing across the rim. Free of branches, so that the stamp's row
+// loop vectorises.
+struct CoverageRamp {
+  float radius;
+  float inverseRimWidth;
+
+  static CoverageRamp Of(const PaintBrush& brush) {
+    const float radius = std::max(brush.radius, 0.0f);
+    const float rimWidth = radius * Mathf::Clamp01(brush.softness);
+    return {radius, 1.0f / std::max(rimWidth, kHardRimWidth)};
+  }
+
+  float At(float distance) const {
+    const float t = Saturate((radius - distance) * inverseRimWidth);  // 1 at the core, 0 at the rim
+    return t * t * (3 - 2 * t);
+  }
+};
+
+// The segment the brush sweeps; a still brush has a zero `along`.
+struct Sweep {
+  Vector2 from;
+  Vector2 along;
+  float inverseLengthSquared;
+
+  Sweep(Vector2 start, Vector2 end) : from(start), along(end - start) {
+    const float lengthSquared = along.SqrMagnitude();
+    inverseLengthSquared = lengthSquared > 0 ? 1 / lengthSquared : 0;
+  }
+};
+
+// What one stamp blends into each pixel.
+struct Stamp {
+  Sweep sweep;
+  CoverageRamp ramp;
+  float scale;  // brush strength in 1/256ths
+  std::uint8_t paint[4];  // the colour in the texture's byte order, alpha 255
+};
+
+// The brush's weight in 1/256ths for the pixel centre at (dx, dy) from the
+// start of the sweep.
+template <bool kSweeping>
+inline std::uint32_t Weight(float dx, float dy, const Stamp& stamp) {
+  const Sweep& sweep = stamp.sweep;
+  float ox = dx;
+  float oy = dy;
+  if constexpr (kSweeping) {
+    const float t = Saturate((dx * sweep.along.x + dy * sweep.along.y) * sweep.inverseLengthSquared);
+    ox -= sweep.along.x * t;
+    oy -= sweep.along.y * t;
+  }
+  return static_cast<std::uint32_t>(static_cast<int>(stamp.ramp.At(std::sqrt(ox * ox + oy * oy)) * stamp.scale + 0.5f));
+}
+
+// Pixels of a row that lie side by side in memory: `count` of them from
+// `bytes`, the first centred at (dx, dy) from the start of the sweep.
+struct Run {
+  std::uint8_t* bytes;
+  int count;
+  float dx;
+  float dy;
+};
+
+// "Over" compositing of four-byte pixels, two channels to a 32-bit multiply:
+// every channel c moves towards the paint's p by the pixel's weight w, to
+// (c × (256 − w) + p × w + 128) / 256, so alpha grows towards opaque. One
+// loop that the compiler vectorises. Returns whether any weight is above zero.
+// `bytes` is the run's own, restrict-qualified so the loop need not allow for
+// overlap with anything else it reads.
+template <bool kSweeping>
+inline bool BlendRow4(std::uint8_t* __restrict bytes, const Run& run, const Stamp& stamp, std::uint32_t paintEven,
+                      std::uint32_t paintOdd) {
+  std::uint32_t any = 0;
+  for (int i = 0; i < run.count; ++i) {
+    const std::uint32_t weight = Weight<kSweeping>(run.dx + static_cast<float>(i), run.dy, stamp);
+    const std::uint32_t keep = 256 - weight;
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, bytes + 4 * i, 4);
+    // c × keep + p × (256 − keep), written with one multiply. A lane's
+    // difference may go below zero, but wrapping arithmetic is exact and each
+    // lane's sum ends in [0, 255 × 256 + 128], so no lane spills into the next.
+    const std::uint32_t even =
+        ((((pixel & 0x00FF00FFu) - paintEven) * keep + (paintEven << 8) + 0x00800080u) >> 8) & 0x00FF00FFu;
+    const std::uint32_t odd =
+        ((((pixel >> 8) & 0x00FF00FFu) - paintOdd) * keep + (paintOdd << 8) + 0x00800080u) & 0xFF00FF00u;
+    pixel = even | odd;
+    std::memcpy(bytes + 4 * i, &pixel, 4);
+    any |= weight;
+  }
+  return any != 0;
+}
+
+// Every run of four-byte pixels; where the machine has AVX2, eight pixels at
+// a time.
+template <bool kSweeping>
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool BlendRuns4(const std::vector<Run>& runs, const Stamp& stampRef) {
+  // A local copy: the compiler cannot tell that the pixels never overlap it.
+  const Stamp stamp = stampRef;
+  std::uint32_t paint = 0;
+  std::memcpy(&paint, stamp.paint, 4);
+  const std::uint32_t paintEven = paint & 0x00FF00FFu;
+  const std::uint32_t paintOdd = (paint >> 8) & 0x00FF00FFu;
+  bool any = false;
+  for (const Run& run : runs) any |= BlendRow4<kSweeping>(run.bytes, run, stamp, paintEven, paintOdd);
+  return any;
+}
+
+// The same for three-byte pixels, a channel at a time.
+template <bool kSweeping>
+bool BlendRuns3(const std::vector<Run>& runs, const Stamp& stamp) {
+  std::uint32_t any = 0;
+  for (const Run& run : runs) {
+    for (int i = 0; i < run.count; ++i) {
+      const std::uint32_t weight = Weight<kSweeping>(run.dx + static_cast<float>(i), run.dy, stamp);
+      std::uint8_t* pixel = run.bytes + 3 * i;
+      for (int c = 0; c < 3; ++c)
+        pixel[c] = static_cast<std::uint8_t>((pixel[c] * (256 - weight) + stamp.paint[c] * weight + 128) >> 8);
+      any |= weight;
+    }
+  }
+  return any != 0;
+}
+
+int PositiveModulo(int value, int size) {
+  if (value >= 0 && value < size) return value;
+  const int m = value % size;
+  return m < 0 ? m + size : m;
+}
+
+}  // namespace
+
+float BrushCoverage(const PaintBrush& brush, float distance) { return CoverageRamp::Of(brush).At(distance); }
+
+bool PaintStroke(Texture2D& texture, Vector2 from, Vector2 to, const PaintBrush& brush) {
+  const CoverageRamp ramp = CoverageRamp::Of(brush);
+  const float strength = Mathf::Clamp01(brush.opacity) * Mathf::Clamp01(brush.color.a);
+  if (ramp.radius <= 0 || strength <= 0) return false;
+  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return false;
+
+  const int width = texture.Width();
+  const int height = texture.Height();
+  const bool repeat = texture.WrapMode() == TextureWrapMode::Repeat;
+  // The pixels whose centres lie strictly within `reach` of `centre`.
+  auto firstPixel = [](float centre, float reach) { return static_cast<int>(std::floor(centre - reach - 0.5f)) + 1; };
+  auto lastPixel = [](float centre, float reach) { return static_cast<int>(std::ceil(centre + reach - 0.5f)) - 1; };
+  int xMin = firstPixel(std::min(from.x, to.x), ramp.radius);
+  int xMax = lastPixel(std::max(from.x, to.x), ramp.radius);
+  int yMin = firstPixel(std::min(from.y, to.y), ramp.radius);
+  int yMax = lastPixel(std::max(from.y, to.y), ramp.radius);
+  if (repeat) {
+    // A brush larger than the texture would otherwise reach a pixel twice.
+    xMax = std::min(xMax, xMin + width - 1);
+    yMax = std::min(yMax, yMin + height - 1);
+  } else {
+    xMin = std::max(xMin, 0);
+    yMin = std::max(yMin, 0);
+    xMax = std::min(xMax, width - 1);
+    yMax = std::min(yMax, height - 1);
+  }
+  if (xMax < xMin || yMax < yMin) return false;
+
+  Stamp stamp{Sweep(from, to), ramp, strength * 256, {}};
+  const Color32 colour = ToColor32(brush.color);
+  WritePixel(stamp.paint, texture.Format(), {colour.r, colour.g, colour.b, 255});
+  const int stride = BytesPerPixel(texture.Format());
+  const bool sweeping = stamp.sweep.inverseLengthSquared > 0;
+
+  // The box counts as written, in up to four pieces where it wraps round.
+  auto wrapped = [&](int value, int size) { return repeat ? PositiveModulo(value, size) : value; };
+  const int leftColumns = std::min(xMax - xMin + 1, width - wrapped(xMin, width));
+  const int lowerRows = std::min(yMax - yMin + 1, height - wrapped(yMin, height));
+  std::uint8_t* pixels = nullptr;
+  for (const auto& [x, columns] : {std::pair{wrapped(xMin, width), leftColumns}, std::pair{0, xMax - xMin + 1 - leftColumns}})
+    for (const auto& [y, rows] : {std::pair{wrapped(yMin, height), lowerRows}, std::pair{0, yMax - yMin + 1 - lowerRows}})
+      if (columns > 0 && rows > 0) pixels = texture.RawDataMutable({x, y, columns, rows}).data();
+
+  // The runs of every row: one, or two where a row wraps past the right edge.
+  std::vector<Run> runs;
+  runs.reserve(static_cast<size_t>(yMax - yMin + 1) * 2);
+  auto addRun = [&](int x, int row, int count) {
+    std::uint8_t* bytes =
+        pixels + (static_cast<size_t>(wrapped(row, height)) * static_cast<size_t>(width) + wrapped(x, width)) * stride;
+    runs.push_back({bytes, count, static_cast<float>(x) + 0.5f - from.x, static_cast<float>(row) + 0.5f - from.y});
+  };
+  for (int y = yMin; y <= yMax; ++y) {
+    int left = xMin;
+    int right = xMax;
+    if (!sweeping) {
+      // A round stamp covers a chord of each row.
+      const float dy = static_cast<float>(y) + 0.5f - from.y;
+      const float reachSquared = ramp.radius * ramp.radius - dy * dy;
+      if (reachSquared <= 0) continue;
+      const float reach = std::sqrt(reachSquared);
+      left = std::max(left, firstPixel(from.x, reach));
+      right = std::min(right, lastPixel(from.x, reach));
+    }
+    if (right < left) continue;
+    // A row wraps past the right edge into a second run.
+    const int firstRun = std::min(right - left + 1, width - wrapped(left, width));
+    addRun(left, y, firstRun);
+    if (firstRun <= right - left) addRun(left + firstRun, y, right - left + 1 - firstRun);
+  }
+  const bool changed = stride == 4 ? (sweeping ? BlendRuns4<true>(runs, stamp) : BlendRuns4<false>(runs, stamp))
+                                   : (sweeping ? BlendRuns3<true>(runs, stamp) : BlendRuns3<false>(runs, stamp));
+  if (changed) texture.Apply();
+  return changed;
+}
+
+}  // namespace platform

@@ -1,0 +1,249 @@
+#include "platform/render/gl/gl_device.h"
+
+#include "platform/render/camera.h"
+#include "platform/base/log.h"
+#include "platform/render/render_target.h"
+#include "platform/render/screen.h"
+#include "platform/render/texture.h"
+#include "platform/render/window_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::gl {
+
+namespace {
+
+constexpr int kScreenDepthBits = 24;
+constexpr Color kScreenClear = Color::Black();
+
+void SetBlending(bool enabled) {
+  if (enabled) {
+    glEnable(GL_BLEND);
+    // Colour blends by alpha; the target's alpha accumulates coverage.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+// The source rows and columns of a read that land inside both the buffer and
+// the texture; false when none do.
+bool ClipRead(RectInt& source, int& destX, int& destY, int bufferWidth, int bufferHeight, const Texture2D& texture) {
+  const long long offsetX = static_cast<long long>(destX) - source.x;
+  const long long offsetY = static_cast<long long>(destY) - source.y;
+  const long long x0 = std::max<long long>({source.XMin(), 0, -offsetX});
+  const long long y0 = std::max<long long>({source.YMin(), 0, -offsetY});
+  const long long x1 = std::min<long long>({source.XMax(), bufferWidth, texture.Width() - offsetX});
+  const long long y1 = std::min<long long>({source.YMax(), bufferHeight, texture.Height() - offsetY});
+  if (x1 <= x0 || y1 <= y0) return false;
+  source = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  destX = static_cast<int>(x0 + offsetX);
+  destY = static_cast<int>(y0 + offsetY);
+  return true;
+}
+
+}  // namespace
+
+Device::~Device() { unitQuad_.Free(); }
+
+bool Device::Open(bool headless) {
+  if (open_ || failed_) return open_;
+  std::string error;
+  surface_ = OpenRenderSurface(Screen::Width(), Screen::Height(), headless, error);
+  if (surface_ == nullptr) {
+    failed_ = true;
+    Log::Error("Graphics: no window or OpenGL context ({}): {}", headless ? "headless" : "windowed", error);
+    return false;
+  }
+  if (epoxy_gl_version() < 33) {
+    failed_ = true;
+    Log::Error("Graphics: OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
+               epoxy_gl_version() % 10);
+    return false;
+  }
+  if (!program_.Build(error)) {
+    failed_ = true;
+    Log::Error("Graphics: the shader program does not build: {}", error);
+    return false;
+  }
+  textures_.Init();
+  const Vector3 normal = Vector3::Back();
+  const Vector3 corners[] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  const Vector3 normals[] = {normal, normal, normal, normal};
+  const Vector2 uv[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  // Clockwise seen from -Z, like Mesh::Quad.
+  const std::uint32_t triangles[] = {0, 3, 2, 0, 2, 1};
+  unitQuad_.Upload(corners, normals, uv, triangles);
+  // Meshes wind clockwise seen from the front; the view keeps that on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  open_ = true;
+  Log::Info("Graphics: {} on {} ({})", headless ? "headless" : "windowed",
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  return true;
+}
+
+Framebuffer& Device::ScreenBuffer() {
+  screen_.Ensure(std::max(1, Screen::Width()), std::max(1, Screen::Height()), kScreenDepthBits, 1);
+  return screen_;
+}
+
+void Device::RenderCamera(const Camera& camera) {
+  const RenderTarget* target = camera.TargetTexture();
+  Framebuffer* buffers = target ? targets_.Get(*target) : &ScreenBuffer();
+  if (buffers == nullptr || !buffers->Exists()) return;
+  buffers->BindForDrawing();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case CameraClearFlags::SolidColor: {
+      const Color c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  DrawItems(BuildDrawList(camera), camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+}
+
+void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
+  program_.Use();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (const DrawItem& item : items) {
+    SetBlending(item.transparent);
+    // Blended surfaces are depth tested but do not hide what is drawn after them.
+    glDepthMask(item.transparent ? GL_FALSE : GL_TRUE);
+    // Sprites show from both sides; meshes only from the front.
+    if (item.mesh != nullptr) {
+      glEnable(GL_CULL_FACE);
+    } else {
+      glDisable(GL_CULL_FACE);
+    }
+    textures_.Bind(item.texture);
+    program_.SetTransform(viewProjection * item.model, item.model);
+    program_.SetColor(item.color);
+    program_.SetUvTransform(item.uvScale, item.uvOffset);
+    program_.SetLit(item.shader == ShaderKind::Lit);
+    (item.mesh != nullptr ? meshes_.Get(*item.mesh) : unitQuad_).Draw();
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  SetBlending(false);
+}
+
+void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
+  if (quads.empty()) return;
+  Framebuffer& screen = ScreenBuffer();
+  screen.BindForDrawing();
+  program_.Use();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  SetBlending(true);
+  const Matrix4x4 projection = Matrix4x4::Ortho(0, static_cast<float>(screen.Width()), 0,
+                                                static_cast<float>(screen.Height()), -1, 1);
+  program_.SetLit(false);
+  for (const ScreenQuad& quad : quads) {
+    if (quad.clip.width > 0) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = Mathf::FloorToInt(quad.clip.XMin()), y0 = Mathf::FloorToInt(quad.clip.YMin());
+      glScissor(x0, y0, std::max(0, Mathf::CeilToInt(quad.clip.XMax()) - x0),
+                std::max(0, Mathf::CeilToInt(quad.clip.YMax()) - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    const Matrix4x4 model =
+        Matrix4x4::Translate({quad.rect.x, quad.rect.y, 0}) * Matrix4x4::Scale({quad.rect.width, quad.rect.height, 1});
+    textures_.Bind(quad.texture);
+    program_.SetTransform(projection * model, model);
+    program_.SetColor(quad.color);
+    program_.SetUvTransform({quad.uv.width, quad.uv.height}, {quad.uv.x, quad.uv.y});
+    unitQuad_.Draw();
+  }
+  glDisable(GL_SCISSOR_TEST);
+  SetBlending(false);
+}
+
+void Device::Present() {
+  if (surface_->Headless()) {
+    glFlush();
+    return;
+  }
+  int width = 1, height = 1;
+  surface_->DrawableSize(width, height);
+  const Framebuffer& screen = ScreenBuffer();
+  const Rect view = WindowMapping{std::max(1, width), std::max(1, height), screen.Width(), screen.Height()}.Viewport();
+  screen.BindForReading();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), Mathf::RoundToInt(view.XMin()),
+                    Mathf::RoundToInt(view.YMin()), Mathf::RoundToInt(view.XMax()), Mathf::RoundToInt(view.YMax()),
+                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  surface_->Swap();
+}
+
+void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
+  Framebuffer& screen = ScreenBuffer();
+  screen.BindForDrawing();
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (const Camera* camera : cameras) RenderCamera(*camera);
+  DrawOverlay(overlay);
+  Present();
+  // GPU copies of what was destroyed this frame go now.
+  meshes_.Sweep();
+  textures_.Sweep();
+  targets_.Sweep();
+}
+
+void Device::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) {
+  Framebuffer* buffers = source ? targets_.Get(*source) : &ScreenBuffer();
+  if (buffers == nullptr || !buffers->Exists()) return;
+  const RectInt asked = rect;
+  if (!ClipRead(rect, destX, destY, buffers->Width(), buffers->Height(), texture)) {
+    Log::Error("ReadPixels: ({}, {}, {}x{}) lies outside the {}x{} {} or the texture", asked.x, asked.y, asked.width,
+               asked.height, buffers->Width(), buffers->Height(), source ? "render target" : "screen");
+    return;
+  }
+  if (rect != asked)
+    Log::Warning("ReadPixels: ({}, {}, {}x{}) is clipped to ({}, {}, {}x{})", asked.x, asked.y, asked.width,
+                 asked.height, rect.x, rect.y, rect.width, rect.height);
+  buffers->BindForReading();
+  std::vector<Color32> pixels(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height));
+  static_assert(sizeof(Color32) == 4, "pixels are read as packed RGBA8");
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  texture.SetPixels32(destX, destY, rect.width, rect.height, pixels);
+}
+
+void Device::Blit(const Texture2D& source, RenderTarget& destination) {
+  Framebuffer* buffers = targets_.Get(destination);
+  if (buffers == nullptr) return;
+  buffers->BindForDrawing();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  SetBlending(false);
+  program_.Use();
+  const Matrix4x4 fill = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
+  textures_.Bind(&source, /*forCopy=*/true);
+  program_.SetTransform(fill, Matrix4x4::Identity());
+  program_.SetColor(Color::White());
+  program_.SetUvTransform({1, 1}, {0, 0});
+  program_.SetLit(false);
+  unitQuad_.Draw();
+  textures_.Bind(nullptr);
+}
+
+void Device::Finish() const {
+  if (open_) glFinish();
+}
+
+}  // namespace platform::gl

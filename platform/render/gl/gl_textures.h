@@ -1,0 +1,50 @@
+// Textures on the GPU. The first use sends a texture whole (with its mip
+// chain); later uses send only the region its Apply() marked, then clear
+// the mark. Textures that have been destroyed are freed by Sweep().
+#pragma once
+
+#include "platform/base/object.h"
+#include "platform/render/texture.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace platform::gl {
+
+class TextureCache {
+ public:
+  TextureCache() = default;
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // Makes the plain white texture that untextured draws sample.
+  void Init();
+  // Binds the texture to unit 0, uploading what changed; nullptr binds white.
+  // `forCopy` samples bilinearly and clamped whatever the texture's modes.
+  void Bind(const Texture2D* texture, bool forCopy = false);
+  void Sweep();
+
+ private:
+  struct Entry {
+    RefBase texture;
+    GLuint name = 0;
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::RGBA32;
+    int levels = 0;
+    TextureWrapMode wrap = TextureWrapMode::Repeat;
+    FilterMode filter = FilterMode::Bilinear;
+  };
+  void UploadAll(Entry& entry, const Texture2D& texture);
+  void UploadRegion(const Entry& entry, const Texture2D& texture, RectInt region);
+  static void ApplySampling(Entry& entry, const Texture2D& texture);
+
+  GLuint white_ = 0;
+  GLuint copySampler_ = 0;
+  std::unordered_map<std::uint64_t, Entry> entries_;
+};
+
+}  // namespace platform::gl

@@ -1,0 +1,54 @@
+// The graphics device of the running engine: a window with an OpenGL
+// context, or the same context made headless through SDL's off-screen video
+// driver. It is opened on first need (the first frame that has a camera or
+// overlay quads to draw, the first render-target read or copy), so engines
+// that draw nothing never start SDL.
+//
+// The screen is an off-screen colour and depth buffer of Screen::Width() x
+// Screen::Height() in both modes: cameras and the overlay draw into it, reads
+// of the screen read it, and a window shows it scaled to fit (letterboxed).
+#pragma once
+
+#include "platform/base/math.h"
+
+#include <filesystem>
+
+namespace platform {
+
+class Camera;
+class RenderTarget;
+class Texture2D;
+
+class Graphics {
+ public:
+  // Opens the device now; false (after logging, once) when no OpenGL 3.3
+  // context can be made.
+  static bool Open();
+  static bool IsOpen();
+  // True when the device draws without a window (or would, once opened).
+  static bool Headless();
+  // The display's refresh rate in Hz; 60 headless or when unknown.
+  static int RefreshRate();
+
+  // Draws the camera's culled renderers into its target, or the screen.
+  static void RenderCamera(const Camera& camera);
+  // One frame's drawing: every enabled camera by depth, then the overlay,
+  // then the window is updated. The engine runs it in its render step.
+  static void RenderFrame();
+  // Reads `rect` of `source` (nullptr: the screen) into the texture at
+  // (destX, destY), clipped to both.
+  static void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
+  // Scaling copy (bilinear, clamped at the edges) of a texture into a target.
+  static void Blit(const Texture2D& source, RenderTarget& destination);
+  // Sends what changed in the texture since its last upload now, instead of
+  // when it is next drawn.
+  static void Upload(const Texture2D& texture);
+  // Frees the GPU buffers of a render target (made again on next use).
+  static void Release(const RenderTarget& target);
+  // Writes what the screen shows as an RGB PNG; false (after logging) on failure.
+  static bool SaveScreen(const std::filesystem::path& file);
+  // Waits until the GPU has done all the drawing asked of it (benchmarks).
+  static void Finish();
+};
+
+}  // namespace platform

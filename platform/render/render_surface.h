@@ -1,0 +1,30 @@
+// Where the graphics device draws: a window with a current OpenGL 3.3 core
+// context, or the same context on a hidden surface headless. The window
+// system's backend (window/sdl) makes it and polls its events; the device
+// only draws into it and asks it to show what was drawn.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class RenderSurface {
+ public:
+  virtual ~RenderSurface() = default;
+  virtual bool Headless() const = 0;
+  // The drawable size in pixels (the window's framebuffer 0).
+  virtual void DrawableSize(int& width, int& height) const = 0;
+  // The display's refresh rate in Hz; 60 headless or when unknown.
+  virtual int RefreshRate() const = 0;
+  // Shows the frame drawn into framebuffer 0.
+  virtual void Swap() = 0;
+};
+
+// The running engine's surface, opened for a screen of the given size on the
+// first call (sized to fit the display, its aspect kept) with its context
+// current; nullptr with `error` set when it cannot be. It lives as long as
+// the engine and outlives the graphics device. Implemented by the window
+// system's backend.
+RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+#include "platform/render/screen.h"
+
+#include "platform/scene/engine.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+struct ScreenState {
+  int width = 0;
+  int height = 0;
+  std::optional<DeviceProfile> device;
+  bool initialised = false;
+};
+
+ScreenState& State() {
+  auto& state = Engine::Current().Service<ScreenState>();
+  if (!state.initialised) {
+    const EngineOptions& options = Engine::Current().Options();
+    state.width = options.screenWidth;
+    state.height = options.screenHeight;
+    if (!options.device.empty()) {
+      state.device = FindDeviceProfile(options.device);
+      if (state.device) {
+        state.width = state.device->width;
+        state.height = state.device->height;
+      }
+    }
+    state.initialised = true;
+  }
+  return state;
+}
+
+// Safe areas as the phones report them in portrait: the notch and the home
+// indicator take the top and the bottom.
+constexpr std::array kProfiles = {
+    DeviceProfile{"iphone-x", 1125, 2436, Rect{0, 102, 1125, 2202}},
+    DeviceProfile{"iphone-14", 1170, 2532, Rect{0, 102, 1170, 2289}},
+    DeviceProfile{"pixel-7", 1080, 2400, Rect{0, 0, 1080, 2282}},
+};
+
+}  // namespace
+
+std::optional<DeviceProfile> FindDeviceProfile(std::string_view name) {
+  for (const auto& profile : kProfiles)
+    if (name == profile.name) return profile;
+  return std::nullopt;
+}
+
+int Screen::Width() { return State().width; }
+int Screen::Height() { return State().height; }
+
+Rect Screen::SafeArea() {
+  const ScreenState& s = State();
+  if (!s.device) return Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+  const float sx = static_cast<float>(s.width) / static_cast<float>(s.device->width);
+  const float sy = static_cast<float>(s.height) / static_cast<float>(s.device->height);
+  const Rect& r = s.device->safeArea;
+  return Rect{r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+}
+
+void Screen::SetSize(int width, int height) {
+  ScreenState& s = State();
+  s.width = width;
+  s.height = height;
+}
+
+void Screen::SetDevice(const DeviceProfile& profile) {
+  ScreenState& s = State();
+  s.device = profile;
+  s.width = profile.width;
+  s.height = profile.height;
+}
+
+}  // namespace platform

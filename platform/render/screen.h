@@ -1,0 +1,34 @@
+// The screen: its size in pixels and the device's safe area (the part not
+// covered by notches and rounded corners), origin at the bottom left. The
+// safe area is the whole screen unless a device profile gives one.
+#pragma once
+
+#include "platform/base/math.h"
+
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+struct DeviceProfile {
+  const char* name;
+  int width;
+  int height;
+  Rect safeArea;  // pixels, origin bottom left
+};
+
+// Known phones for --device, e.g. "iphone-x" (1125 x 2436, notched portrait).
+std::optional<DeviceProfile> FindDeviceProfile(std::string_view name);
+
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static Rect SafeArea();
+  // The window (or headless target) was resized; the safe area is rescaled
+  // from the profile, or is the whole screen.
+  static void SetSize(int width, int height);
+  static void SetDevice(const DeviceProfile& profile);
+};
+
+}  // namespace platform

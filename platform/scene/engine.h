@@ -1,0 +1,143 @@
+// The engine: owns the stage, time, input, the scheduler and the frame.
+//
+// One frame, in this order:
+//   1. input events are applied and pointer events dispatched
+//   2. Start for components enabled since the last frame
+//   3. physics steps at its fixed rate
+//   4. Update (frame tick)
+//   5. due invocations; routines waiting for the next frame, seconds or a condition
+//   6. tweens and delayed calls
+//   7. LateUpdate; animations are sampled
+//   8. rendering
+//   9. routines waiting for the end of the frame
+//  10. deferred destructions; a requested stage load
+//
+// Facilities of later layers (physics, tweens, animation, rendering, pointer
+// dispatch) plug in with AddFrameHook at their step.
+#pragma once
+
+#include "platform/scene/scheduler.h"
+#include "platform/scene/time.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+class Scene;
+class Stages;
+class Resources;
+class SettingsStore;
+struct StorageFolders;
+
+// Steps of the frame that facilities hook into, in frame order. Events and
+// Input are both step 1: the window system queues its events, then the input
+// state applies them and dispatches pointer events.
+enum class FramePhase { Events, Input, Physics, Tweens, Animation, Render, EndOfFrame };
+
+struct EngineOptions {
+  // The folder with resources/ and stages/.
+  std::filesystem::path assetsFolder;
+  // Where the settings store, persistent data and cache live; empty means the
+  // user's XDG folders.
+  std::filesystem::path userFolder;
+  // Null means the wall clock.
+  std::shared_ptr<Clock> clock;
+  int screenWidth = 720;
+  int screenHeight = 1280;
+  // A phone whose screen size and safe area to take (FindDeviceProfile);
+  // empty: the screen size above, all of it safe.
+  std::string device;
+  // Draw off-screen even where a display exists (tests, snapshots).
+  bool headless = false;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine that game code talks to; there is one at a time.
+  static Engine& Current();
+  static bool Exists();
+
+  // Runs one frame with the clock's delta (the app) ...
+  void Frame();
+  // ... or with a fixed delta, advancing a ManualClock by the same (tests).
+  void Step(float deltaSeconds);
+  void RunFrames(int frames, float deltaSeconds);
+  bool InFrame() const { return inFrame_; }
+
+  // Application quit: OnApplicationQuit on every behaviour, then everything
+  // is destroyed. Runs once; the destructor calls it too.
+  void Quit();
+  // A quit asked for by the player (the window closed); the app's loop ends.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quit_ || quitRequested_; }
+
+  using Hook = std::function<void()>;
+  void AddFrameHook(FramePhase phase, Hook hook);
+  using QuitHook = std::function<void()>;
+  void AddQuitHook(QuitHook hook);
+
+  // Facilities of later layers register themselves once (at start-up) and
+  // are attached to every engine as it is made, to install their hooks.
+  static void AddModule(std::function<void(Engine&)> attach);
+  // Per-engine state of a facility (the physics world, the renderer, ...):
+  // made on first use, destroyed with the engine after every object.
+  template <typename T>
+  T& Service() {
+    auto& slot = services_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_shared<T>();
+      serviceOrder_.push_back(slot);
+    }
+    return *static_cast<T*>(slot.get());
+  }
+  template <typename T>
+  T* FindService() {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  TimeState& GetTime() { return time_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Scene& GetScene() { return *scene_; }
+  Stages& GetStages() { return *stages_; }
+  Resources& GetResources() { return *resources_; }
+  SettingsStore& GetSettings() { return *settings_; }
+  const StorageFolders& Folders() const { return *folders_; }
+  const EngineOptions& Options() const { return options_; }
+  Clock& GetClock() { return *clock_; }
+
+ private:
+  void RunFrame(float unscaledDelta);
+  void RunHooks(FramePhase phase);
+
+  EngineOptions options_;
+  std::shared_ptr<Clock> clock_;
+  TimeState time_;
+  Scheduler scheduler_;
+  std::unique_ptr<StorageFolders> folders_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<Scene> scene_;
+  std::unique_ptr<Stages> stages_;
+  std::vector<std::pair<FramePhase, Hook>> hooks_;
+  std::vector<QuitHook> quitHooks_;
+  std::map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse
+  double lastFrameClock_ = 0;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace platform

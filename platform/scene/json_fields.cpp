@@ -1,0 +1,250 @@
+#include "platform/scene/json_fields.h"
+
+#include "platform/base/type_registry.h"
+
+#include <fmt/format.h>
+
+namespace platform {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Describe(const json& value) { return value.type_name(); }
+
+float AsFloat(const json& value, const std::string& where) {
+  if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
+  return value.get<float>();
+}
+
+int AsInt(const json& value, const std::string& where) {
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  if (!value.is_number_integer()) {
+    if (value.is_number_float()) {
+      const double d = value.get<double>();
+      if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<int>(d);
+    }
+    throw FieldError(where, "expected an integer, found " + Describe(value));
+  }
+  const auto v = value.get<long long>();
+  if (v < INT32_MIN || v > INT32_MAX) throw FieldError(where, "integer out of range");
+  return static_cast<int>(v);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string TextPosition(const std::string& text, size_t byteOffset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < byteOffset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return fmt::format("line {}, column {}", line, column);
+}
+
+// --- reader ---------------------------------------------------------------------
+
+JsonFieldReader::JsonFieldReader(const json& fields, std::string where, ReferenceResolver resolver)
+    : resolver_(std::move(resolver)) {
+  if (!fields.is_object()) throw FieldError(where, "expected an object, found " + Describe(fields));
+  stack_.push_back({&fields, std::move(where), 0});
+}
+
+const json* JsonFieldReader::Next(const char* name, std::string& where) {
+  Frame& top = stack_.back();
+  if (top.node->is_array()) {
+    const size_t index = top.nextIndex++;
+    where = top.where + "/" + std::to_string(index);
+    return index < top.node->size() ? &(*top.node)[index] : nullptr;
+  }
+  auto it = top.node->find(name);
+  where = top.where + "/" + name;
+  if (stack_.size() == 1) consumed_.insert(name);
+  return it == top.node->end() ? nullptr : &*it;
+}
+
+std::vector<std::string> JsonFieldReader::UnreadFields() const {
+  std::vector<std::string> unread;
+  for (const auto& [key, value] : stack_.front().node->items())
+    if (!consumed_.contains(key)) unread.push_back(key);
+  return unread;
+}
+
+void JsonFieldReader::Value(const char* name, bool& value) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return;
+  if (v->is_boolean()) {
+    value = v->get<bool>();
+  } else if (v->is_number_integer()) {
+    value = v->get<long long>() != 0;
+  } else {
+    throw FieldError(where, "expected true or false, found " + Describe(*v));
+  }
+}
+
+void JsonFieldReader::Value(const char* name, int& value) {
+  std::string where;
+  if (const json* v = Next(name, where)) value = AsInt(*v, where);
+}
+
+void JsonFieldReader::Value(const char* name, float& value) {
+  std::string where;
+  if (const json* v = Next(name, where)) value = AsFloat(*v, where);
+}
+
+void JsonFieldReader::Value(const char* name, std::string& value) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return;
+  if (!v->is_string()) throw FieldError(where, "expected a string, found " + Describe(*v));
+  value = v->get<std::string>();
+}
+
+template <size_t N>
+bool JsonFieldReader::Floats(const char* name, float (&out)[N]) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return false;
+  if (!v->is_array() || v->size() != N) throw FieldError(where, fmt::format("expected an array of {} numbers", N));
+  for (size_t i = 0; i < N; ++i) out[i] = AsFloat((*v)[i], where + "/" + std::to_string(i));
+  return true;
+}
+
+void JsonFieldReader::Value(const char* name, Vector2& value) {
+  float f[2];
+  if (Floats(name, f)) value = {f[0], f[1]};
+}
+void JsonFieldReader::Value(const char* name, Vector3& value) {
+  float f[3];
+  if (Floats(name, f)) value = {f[0], f[1], f[2]};
+}
+void JsonFieldReader::Value(const char* name, Vector4& value) {
+  float f[4];
+  if (Floats(name, f)) value = {f[0], f[1], f[2], f[3]};
+}
+void JsonFieldReader::Value(const char* name, Quaternion& value) {
+  float f[4];
+  if (Floats(name, f)) value = Quaternion{f[0], f[1], f[2], f[3]}.Normalized();
+}
+void JsonFieldReader::Value(const char* name, Color& value) {
+  float f[4];
+  if (Floats(name, f)) value = {f[0], f[1], f[2], f[3]};
+}
+void JsonFieldReader::Value(const char* name, Rect& value) {
+  float f[4];
+  if (Floats(name, f)) value = {f[0], f[1], f[2], f[3]};
+}
+
+void JsonFieldReader::Value(const char* name, Color32& value) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return;
+  if (v->is_string()) {
+    // "#RRGGBB" or "#RRGGBBAA"
+    const std::string text = v->get<std::string>();
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+      throw FieldError(where, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    std::uint8_t channels[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+      const int hi = HexDigit(text[1 + i * 2]), lo = HexDigit(text[2 + i * 2]);
+      if (hi < 0 || lo < 0) throw FieldError(where, "bad hexadecimal digit in colour");
+      channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+    }
+    value = {channels[0], channels[1], channels[2], channels[3]};
+    return;
+  }
+  if (!v->is_array() || (v->size() != 3 && v->size() != 4))
+    throw FieldError(where, "expected [r, g, b, a] with channels 0-255, or \"#RRGGBBAA\"");
+  std::uint8_t channels[4] = {0, 0, 0, 255};
+  for (size_t i = 0; i < v->size(); ++i) {
+    const int c = AsInt((*v)[i], where + "/" + std::to_string(i));
+    if (c < 0 || c > 255) throw FieldError(where + "/" + std::to_string(i), "channel outside 0-255");
+    channels[i] = static_cast<std::uint8_t>(c);
+  }
+  value = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Object* JsonFieldReader::Reference(const char* name, Object* current, const TypeInfo& expected) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return current;
+  if (v->is_null()) return nullptr;
+  return resolver_(*v, expected, where);
+}
+
+bool JsonFieldReader::BeginList(const char* name, size_t& count) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return false;
+  if (!v->is_array()) throw FieldError(where, "expected a list, found " + Describe(*v));
+  count = v->size();
+  stack_.push_back({v, where, 0});
+  return true;
+}
+
+void JsonFieldReader::EndList() { stack_.pop_back(); }
+
+bool JsonFieldReader::BeginStruct(const char* name) {
+  std::string where;
+  const json* v = Next(name, where);
+  if (v == nullptr) return false;
+  if (!v->is_object()) throw FieldError(where, "expected an object, found " + Describe(*v));
+  stack_.push_back({v, where, 0});
+  return true;
+}
+
+void JsonFieldReader::EndStruct() { stack_.pop_back(); }
+
+// --- writer ---------------------------------------------------------------------
+
+JsonFieldWriter::JsonFieldWriter() { stack_.push_back(json::object()); }
+
+void JsonFieldWriter::Put(const char* name, json value) {
+  json& top = stack_.back();
+  if (top.is_array()) {
+    top.push_back(std::move(value));
+  } else {
+    top[name] = std::move(value);
+  }
+}
+
+Object* JsonFieldWriter::Reference(const char* name, Object* current, const TypeInfo&) {
+  Put(name, current == nullptr ? json(nullptr) : json{{"object", current->Id()}});
+  return current;
+}
+
+bool JsonFieldWriter::BeginList(const char* name, size_t&) {
+  stack_.push_back(json::array());
+  names_.emplace_back(name);
+  return true;
+}
+
+void JsonFieldWriter::EndList() {
+  json done = std::move(stack_.back());
+  stack_.pop_back();
+  const std::string name = std::move(names_.back());
+  names_.pop_back();
+  Put(name.c_str(), std::move(done));
+}
+
+bool JsonFieldWriter::BeginStruct(const char* name) {
+  stack_.push_back(json::object());
+  names_.emplace_back(name);
+  return true;
+}
+
+void JsonFieldWriter::EndStruct() { EndList(); }
+
+}  // namespace platform

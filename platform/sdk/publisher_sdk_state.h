@@ -1,0 +1,44 @@
+// Per-engine state of the local publisher SDK, shared by its entry points
+// (publisher_sdk.cpp) and its placeholder drawing (publisher_sdk_overlay.cpp).
+#pragma once
+
+#include "platform/sdk/publisher_sdk_settings.h"
+#include "platform/sdk/sdk_event.h"
+
+#include <functional>
+#include <vector>
+
+namespace platform {
+
+enum class FullScreenAd { None, Interstitial, RewardedVideo };
+
+struct PublisherSdkState {
+  // Reads the settings asset from the resource folder, if there is one.
+  PublisherSdkState();
+
+  PublisherSdkConfig config;
+  bool setUp = false;
+  bool bannerShown = false;
+  bool bannersReadyReported = false;
+
+  FullScreenAd showing = FullScreenAd::None;
+  double shownAt = 0;  // unscaled seconds
+  double closesAt = 0;
+  std::function<void()> onContinue;
+  std::function<void(bool)> onResult;
+
+  // Deliveries queued for the next frame's input step, in call order.
+  std::vector<std::function<void()>> pending;
+
+  SdkEvent<bool> rewardedVideoReady{"OrvoRewardedVideo.ReadyEvent"};
+  SdkEvent<int> bannerStatusChange{"OrvoBanners.StatusChangeEvent"};
+  SdkEvent<> bannersReady{"OrvoBanners.BannersReadyEvent"};
+  SdkEvent<> modalViewShown{"OrvoBanners.ModalViewShownEvent"};
+  SdkEvent<> modalViewClosed{"OrvoBanners.ModalViewClosedEvent"};
+  SdkEvent<bool> promotionReady{"OrvoPromotion.ReadyEvent"};
+
+  // The configured banner height scaled to the screen's width.
+  int ScaledBannerHeight() const;
+};
+
+}  // namespace platform

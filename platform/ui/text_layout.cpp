@@ -1,0 +1,128 @@
+#include "platform/ui/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+float WidthOf(std::u32string_view text, const GlyphAdvance& advance) {
+  float width = 0;
+  for (const char32_t c : text) width += advance(c);
+  return width;
+}
+
+std::u32string_view TrimTrailingSpaces(std::u32string_view text) {
+  while (!text.empty() && text.back() == U' ') text.remove_suffix(1);
+  return text;
+}
+
+// Greedy wrapping of one paragraph: break at the last space that keeps the
+// line within `maxWidth`, or inside a word that alone is wider.
+void WrapParagraph(std::u32string_view paragraph, float maxWidth, bool wrap, const GlyphAdvance& advance,
+                   std::vector<std::u32string_view>& lines) {
+  size_t start = 0;
+  size_t lastSpace = std::u32string_view::npos;
+  float width = 0;
+  for (size_t i = 0; i < paragraph.size(); ++i) {
+    const char32_t c = paragraph[i];
+    const float step = advance(c);
+    if (c == U' ') {
+      lastSpace = i;
+    } else if (wrap && i > start && width + step > maxWidth) {
+      const bool atSpace = lastSpace != std::u32string_view::npos && lastSpace >= start;
+      const size_t end = atSpace ? lastSpace : i;
+      lines.push_back(paragraph.substr(start, end - start));
+      start = atSpace ? lastSpace + 1 : i;
+      width = WidthOf(paragraph.substr(start, i - start), advance);
+    }
+    width += step;
+  }
+  lines.push_back(paragraph.substr(start));
+}
+
+}  // namespace
+
+std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSettings& settings,
+                                 const GlyphAdvance& advance) {
+  std::vector<std::u32string_view> pieces;
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = text.find(U'\n', begin);
+    std::u32string_view paragraph = text.substr(begin, end == std::u32string_view::npos ? end : end - begin);
+    if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
+    WrapParagraph(paragraph, settings.boxSize.x, settings.wrap, advance, pieces);
+    if (end == std::u32string_view::npos) break;
+    begin = end + 1;
+  }
+
+  size_t count = pieces.size();
+  if (settings.truncate && settings.lineHeight > 0) {
+    const auto fitting = static_cast<size_t>(std::max(0.0f, std::floor(settings.boxSize.y / settings.lineHeight)));
+    count = std::min(count, fitting);
+  }
+
+  const int column = static_cast<int>(settings.alignment) % 3;
+  const int row = static_cast<int>(settings.alignment) / 3;
+  const float blockHeight = static_cast<float>(count) * settings.lineHeight;
+  const float top = row == 0 ? settings.boxSize.y : row == 1 ? (settings.boxSize.y + blockHeight) * 0.5f : blockHeight;
+
+  std::vector<TextLine> lines;
+  lines.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    TextLine line;
+    line.text = TrimTrailingSpaces(pieces[i]);
+    line.width = WidthOf(line.text, advance);
+    const float free = settings.boxSize.x - line.width;
+    line.pen.x = column == 0 ? 0 : column == 1 ? free * 0.5f : free;
+    line.pen.y = top - settings.ascent - static_cast<float>(i) * settings.lineHeight;
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t value = 0;
+    if (lead < 0x80) {
+      value = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1, value = lead & 0x1Fu;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2, value = lead & 0x0Fu;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3, value = lead & 0x07u;
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    bool valid = i + static_cast<size_t>(extra) < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      value = (value << 6) | (next & 0x3Fu);
+    }
+    // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (valid && (value < kSmallest[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))) valid = false;
+    if (!valid) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(value);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+// Line layout of UI texts, independent of how glyphs are drawn: breaks at
+// '\n', wraps at spaces (or inside a word longer than the width), and
+// places the lines in a box by one of nine alignments. Positions are in the
+// box's units with the origin at its bottom left; each line gives the pen
+// position of its first glyph on the baseline.
+#pragma once
+
+#include "platform/base/math.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+struct TextLayoutSettings {
+  Vector2 boxSize;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  // Wrap lines wider than the box; otherwise they run over its sides.
+  bool wrap = true;
+  // Drop lines that do not fit in the box's height; otherwise they run over.
+  bool truncate = false;
+  float lineHeight = 0;
+  // From the top of a line to its baseline.
+  float ascent = 0;
+};
+
+struct TextLine {
+  std::u32string text;  // without the break and the trailing spaces
+  float width = 0;
+  Vector2 pen;          // the first glyph's origin on the baseline
+};
+
+using GlyphAdvance = std::function<float(char32_t)>;
+
+std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSettings& settings,
+                                 const GlyphAdvance& advance);
+
+// UTF-8 to code points; a malformed byte becomes U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace platform

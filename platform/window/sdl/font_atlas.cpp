@@ -1,0 +1,223 @@
+// Fonts through SDL2_ttf (FreeType): each glyph is rendered once, blended,
+// cropped to its visible pixels and packed into shelves of 512 x 512 atlas
+// pages. Pages are engine textures that survive stage loads and live until
+// the engine ends. SDL_ttf places a rendered glyph's baseline at the font's
+// ascent below the surface's top row and its pen origin at column
+// min(0, minx), which is where the crop's position comes from.
+// Limitations: no kerning, no shaping (one code point, one glyph), no
+// fallback fonts for code points the face lacks.
+#include "platform/ui/font.h"
+
+#include "platform/scene/engine.h"
+#include "platform/base/log.h"
+#include "platform/base/object_registry.h"
+#include "platform/scene/resources.h"
+#include "platform/storage/storage.h"
+#include "platform/render/texture.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr int kPageSize = 512;
+constexpr int kPadding = 1;
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+
+// Shelf packing: glyphs fill rows left to right; a row is as tall as its
+// tallest glyph.
+struct AtlasPage {
+  Ref<Texture2D> texture;
+  int shelfY = kPadding;
+  int shelfHeight = 0;
+  int cursorX = kPadding;
+
+  // The position for a w x h block, or false when the page is full.
+  bool Place(int w, int h, int& x, int& y) {
+    if (cursorX + w + kPadding > kPageSize) {
+      shelfY += shelfHeight + kPadding;
+      shelfHeight = 0;
+      cursorX = kPadding;
+    }
+    if (shelfY + h + kPadding > kPageSize || w + 2 * kPadding > kPageSize) return false;
+    x = cursorX;
+    y = shelfY;
+    cursorX += w + kPadding;
+    shelfHeight = std::max(shelfHeight, h);
+    return true;
+  }
+};
+
+Texture2D* NewPage(const std::string& fontName, int pixelSize, size_t index) {
+  auto* texture = New<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32, false);
+  texture->SetName(fmt::format("font {} {}px page {}", fontName, pixelSize, index));
+  texture->SetSurvivesStageLoads(true);
+  texture->SetWrapMode(TextureWrapMode::Clamp);
+  // White everywhere, so filtering at glyph edges blends towards white, not black.
+  texture->SetPixels32(std::vector<Color32>(kPageSize * kPageSize, Color32{255, 255, 255, 0}));
+  texture->Apply(false);
+  return texture;
+}
+
+std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
+  const std::string file = name + ".ttf";
+  const std::filesystem::path folders[] = {Resources::Current().Root() / "fonts", kSystemFonts};
+  for (const auto& folder : folders) {
+    auto path = SafeJoin(folder, file);
+    std::error_code ignored;
+    if (path && std::filesystem::is_regular_file(*path, ignored)) return path;
+  }
+  return std::nullopt;
+}
+
+// Every font of one engine, and SDL_ttf's initialisation with them.
+class FontLibrary {
+ public:
+  // SDL_ttf counts its initialisations, so each engine takes and drops its own.
+  FontLibrary() : ready_(TTF_Init() == 0) {
+    if (!ready_) Log::Error("Font: SDL_ttf cannot start: {}", TTF_GetError());
+  }
+  ~FontLibrary() {
+    fonts_.clear();
+    if (ready_) TTF_Quit();
+  }
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  Font* Get(const std::string& name, int pixelSize);
+
+ private:
+  bool ready_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace
+
+struct Font::Impl {
+  std::string name;
+  int pixelSize = 0;
+  TTF_Font* face = nullptr;
+  std::vector<AtlasPage> pages;
+  std::unordered_map<char32_t, Glyph> glyphs;
+
+  ~Impl() {
+    if (face != nullptr) TTF_CloseFont(face);
+  }
+
+  Glyph Render(char32_t codepoint);
+  // Copies the surface's alpha (top row first) into a page; false if no page
+  // can take it.
+  bool Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph);
+};
+
+Glyph Font::Impl::Render(char32_t codepoint) {
+  Glyph glyph;
+  const auto code = static_cast<Uint32>(codepoint);
+  int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+  if (TTF_GlyphMetrics32(face, code, &minX, &maxX, &minY, &maxY, &advance) == 0)
+    glyph.advance = static_cast<float>(advance);
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, code, SDL_Color{255, 255, 255, 255});
+  if (rendered == nullptr) return glyph;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(rendered);
+  if (surface == nullptr) return glyph;
+
+  // The visible pixels' bounds.
+  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+  for (int row = 0; row < surface->h; ++row)
+    for (int column = 0; column < surface->w; ++column)
+      if (pixels[row * surface->pitch + column * 4 + 3] != 0) {
+        left = std::min(left, column), right = std::max(right, column);
+        top = std::min(top, row), bottom = std::max(bottom, row);
+      }
+  if (right >= left) {
+    const SDL_Rect crop{left, top, right - left + 1, bottom - top + 1};
+    glyph.box = {static_cast<float>(left + std::min(0, minX)), static_cast<float>(TTF_FontAscent(face) - bottom - 1),
+                 static_cast<float>(crop.w), static_cast<float>(crop.h)};
+    if (!Pack(*surface, crop, glyph)) {
+      Log::Error("Font {} {}px: no atlas room for U+{:04X}", name, pixelSize, static_cast<unsigned>(codepoint));
+      glyph.box = {};
+    }
+  }
+  SDL_FreeSurface(surface);
+  return glyph;
+}
+
+bool Font::Impl::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
+  int x = 0, y = 0;
+  if (pages.empty() || !pages.back().Place(crop.w, crop.h, x, y)) {
+    pages.push_back({NewPage(name, pixelSize, pages.size())});
+    if (!pages.back().Place(crop.w, crop.h, x, y)) return false;
+  }
+  Texture2D* texture = pages.back().texture.Get();
+  if (texture == nullptr) return false;
+  std::vector<Color32> block(static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h));
+  const auto* pixels = static_cast<const Uint8*>(surface.pixels);
+  for (int row = 0; row < crop.h; ++row) {
+    // Texture rows count from the bottom.
+    const size_t target = static_cast<size_t>(crop.h - 1 - row) * static_cast<size_t>(crop.w);
+    for (int column = 0; column < crop.w; ++column) {
+      const Uint8 alpha = pixels[(crop.y + row) * surface.pitch + (crop.x + column) * 4 + 3];
+      block[target + static_cast<size_t>(column)] = Color32{255, 255, 255, alpha};
+    }
+  }
+  texture->SetPixels32(x, y, crop.w, crop.h, block);
+  texture->Apply(false);
+  glyph.texture = texture;
+  constexpr auto kSize = static_cast<float>(kPageSize);
+  glyph.uv = {static_cast<float>(x) / kSize, static_cast<float>(y) / kSize, static_cast<float>(crop.w) / kSize,
+              static_cast<float>(crop.h) / kSize};
+  return true;
+}
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+int Font::PixelSize() const { return impl_->pixelSize; }
+float Font::Ascent() const { return static_cast<float>(TTF_FontAscent(impl_->face)); }
+float Font::LineHeight() const { return static_cast<float>(TTF_FontLineSkip(impl_->face)); }
+
+const Glyph& Font::GetGlyph(char32_t codepoint) {
+  auto found = impl_->glyphs.find(codepoint);
+  if (found != impl_->glyphs.end()) return found->second;
+  return impl_->glyphs.emplace(codepoint, impl_->Render(codepoint)).first->second;
+}
+
+Font* Font::Get(const std::string& name, int pixelSize) {
+  return Engine::Current().Service<FontLibrary>().Get(name, std::clamp(pixelSize, 1, 1024));
+}
+
+namespace {
+
+Font* FontLibrary::Get(const std::string& name, int pixelSize) {
+  const auto key = std::make_pair(name, pixelSize);
+  if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
+  if (!ready_ || reported_.contains(name)) return nullptr;
+  const auto file = FindFontFile(name);
+  TTF_Font* face = file ? TTF_OpenFont(file->c_str(), pixelSize) : nullptr;
+  if (face == nullptr) {
+    reported_.insert(name);
+    Log::Error("Font: cannot open the font '{}'{}", name, file ? fmt::format(": {}", TTF_GetError()) : "");
+    return nullptr;
+  }
+  auto impl = std::make_unique<Font::Impl>();
+  impl->name = name;
+  impl->pixelSize = pixelSize;
+  impl->face = face;
+  return fonts_.emplace(key, std::make_unique<Font>(std::move(impl))).first->second.get();
+}
+
+}  // namespace
+
+}  // namespace platform

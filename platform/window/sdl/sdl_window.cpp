@@ -1,0 +1,237 @@
+#include "platform/window/sdl/sdl_window.h"
+
+#include "platform/render/window_mapping.h"
+#include "platform/render/screen.h"
+#include "platform/scene/engine.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// A tiny surface is enough headless: nothing is drawn to framebuffer 0.
+constexpr int kHeadlessSurfaceSize = 16;
+
+Key KeyFromSdl(SDL_Keycode code) {
+  if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+  if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Alpha0) + (code - SDLK_0));
+  if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+  switch (code) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::LeftArrow;
+    case SDLK_RIGHT: return Key::RightArrow;
+    case SDLK_UP: return Key::UpArrow;
+    case SDLK_DOWN: return Key::DownArrow;
+    case SDLK_LSHIFT: return Key::LeftShift;
+    case SDLK_RSHIFT: return Key::RightShift;
+    case SDLK_LCTRL: return Key::LeftControl;
+    case SDLK_RCTRL: return Key::RightControl;
+    default: return Key::None;
+  }
+}
+
+// SDL's buttons 1, 2, 3 are left, middle, right; the engine's 0, 2, 1.
+int ButtonFromSdl(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// The largest window of the screen's aspect that fits the display's usable area.
+void FitToDisplay(int screenWidth, int screenHeight, int& width, int& height) {
+  width = screenWidth;
+  height = screenHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  // Leave room for the window's frame.
+  const double scale = std::min({1.0, 0.95 * usable.w / screenWidth, 0.9 * usable.h / screenHeight});
+  width = std::max(1, static_cast<int>(screenWidth * scale));
+  height = std::max(1, static_cast<int>(screenHeight * scale));
+}
+
+// The headless surface and context are made once per process and kept for
+// every later engine: making a context per engine costs time, and the GL
+// driver keeps a little memory per context that it never gives back.
+struct HeadlessSurface {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+HeadlessSurface& SharedHeadless() {
+  static auto* surface = new HeadlessSurface();  // lives as long as the process
+  return *surface;
+}
+
+}  // namespace
+
+SdlWindow::~SdlWindow() {
+  if (shared_) return;
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::string& error) {
+  headless_ = headless;
+  HeadlessSurface& shared = SharedHeadless();
+  if (headless && shared.context != nullptr) {
+    window_ = shared.window;
+    context_ = shared.context;
+    shared_ = true;
+    if (SDL_GL_MakeCurrent(window_, context_) == 0) return true;
+    error = SDL_GetError();
+    return false;
+  }
+  // The video driver is chosen when the subsystem starts; the override
+  // outranks the environment, so a headless engine stays headless on a desktop.
+  if (headless) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  int width = kHeadlessSurfaceSize, height = kHeadlessSurfaceSize;
+  Uint32 flags = SDL_WINDOW_OPENGL;
+  if (headless) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else {
+    FitToDisplay(screenWidth, screenHeight, width, height);
+    flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  }
+  window_ = SDL_CreateWindow("Lipstick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr || SDL_GL_MakeCurrent(window_, context_) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // Windowed, the swap waits for the display (adaptive where offered).
+  if (!headless && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (headless) {
+    SDL_GL_SetSwapInterval(0);
+    shared = {window_, context_};
+    shared_ = true;
+  }
+  return true;
+}
+
+void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+int SdlWindow::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (headless_ || SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0 ||
+      mode.refresh_rate <= 0)
+    return 60;
+  return mode.refresh_rate;
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight) {
+  int windowWidth = 1, windowHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  const WindowMapping mapping{std::max(1, windowWidth), std::max(1, windowHeight), screenWidth, screenHeight};
+  auto at = [&mapping](float x, float y) { return mapping.ToScreen({x, y}); };
+  // Fingers come in window-relative 0..1 coordinates.
+  auto finger = [&](float x, float y) {
+    return at(x * static_cast<float>(windowWidth), y * static_cast<float>(windowHeight));
+  };
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT: out.push_back(InputEvent::QuitRequest()); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const Key key = KeyFromSdl(event.key.keysym.sym);
+        if (key == Key::None || event.key.repeat != 0) break;
+        out.push_back(event.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
+        break;
+      }
+      // Mouse events that SDL makes up from touches are dropped: the touch
+      // events themselves come through, so each contact arrives once.
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+          out.push_back(InputEvent::PointerMove(at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int button = ButtonFromSdl(event.button.button);
+        if (button < 0 || event.button.which == SDL_TOUCH_MOUSEID) break;
+        const Vector2 position = at(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+        out.push_back(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(position, button)
+                                                        : InputEvent::PointerUp(position, button));
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const int id = static_cast<int>(event.tfinger.fingerId);
+        const Vector2 position = finger(event.tfinger.x, event.tfinger.y);
+        out.push_back(event.type == SDL_FINGERDOWN     ? InputEvent::TouchDown(id, position)
+                      : event.type == SDL_FINGERMOTION ? InputEvent::TouchMove(id, position)
+                                                       : InputEvent::TouchUp(id, position));
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+namespace {
+
+// The engine's window. Made when the engine is, so that it is destroyed after
+// the graphics device, which is made on first use.
+struct WindowService {
+  std::unique_ptr<SdlWindow> window;
+};
+
+const bool kWindowModule = [] {
+  Engine::AddModule([](Engine& engine) {
+    engine.Service<WindowService>();
+    engine.AddFrameHook(FramePhase::Events, [&engine] {
+      const auto& window = engine.Service<WindowService>().window;
+      if (window == nullptr || !window->IsOpen()) return;
+      std::vector<InputEvent> events;
+      window->PollEvents(events, Screen::Width(), Screen::Height());
+      for (const InputEvent& event : events) Input::Queue(event);
+    });
+  });
+  return true;
+}();
+
+}  // namespace
+
+RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error) {
+  auto& window = Engine::Current().Service<WindowService>().window;
+  if (window == nullptr) {
+    window = std::make_unique<SdlWindow>();
+    if (!window->Open(screenWidth, screenHeight, headless, error)) window.reset();
+  }
+  return window.get();
+}
+
+}  // namespace platform

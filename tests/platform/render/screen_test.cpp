@@ -1,0 +1,34 @@
+// The screen size and the safe area of a device profile.
+#include "support/engine_fixture.h"
+
+#include "platform/render/screen.h"
+
+using namespace platform;
+
+namespace {
+
+class ScreenTest : public testing_support::EngineTest {};
+
+TEST_F(ScreenTest, TheWholeScreenIsSafeWithoutADevice) {
+  Engine();
+  EXPECT_EQ(Screen::Width(), 720);
+  EXPECT_EQ(Screen::Height(), 1280);
+  EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 720, 1280}));
+}
+
+TEST_F(ScreenTest, ADeviceGivesItsSizeAndItsSafeAreaScaledWithTheScreen) {
+  const auto phone = FindDeviceProfile("iphone-x");
+  ASSERT_TRUE(phone.has_value());
+  Engine();
+  Screen::SetDevice(*phone);
+  EXPECT_EQ(Screen::Width(), 1125);
+  EXPECT_EQ(Screen::Height(), 2436);
+  const Rect safe = Screen::SafeArea();
+  EXPECT_GT(safe.y, 0) << "the home indicator";
+  EXPECT_LT(safe.YMax(), 2436) << "the notch";
+  Screen::SetSize(1125 / 3, 2436 / 3);
+  EXPECT_NEAR(Screen::SafeArea().y, safe.y / 3, 0.5f);
+  EXPECT_FALSE(FindDeviceProfile("no-such-phone").has_value());
+}
+
+}  // namespace

@@ -1,0 +1,218 @@
+// The lifecycle order of components, pinned with a component that records
+// every callback it receives.
+#include "support/engine_fixture.h"
+
+#include "platform/scene/scene.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Behaviour {
+  LIPSTICK_OBJECT(Recorder, Behaviour)
+
+ public:
+  std::function<void(Recorder&)> onUpdate;
+  std::function<void(Recorder&)> onStart;
+
+  void Awake() override { Note("Awake"); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override {
+    Note("Start");
+    if (onStart) onStart(*this);
+  }
+  void Update() override {
+    Note("Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void LateUpdate() override { Note("LateUpdate"); }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+  void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+
+ private:
+  void Note(const char* callback) { calls.push_back(Name() + ":" + callback); }
+};
+LIPSTICK_REGISTER(Recorder, "Tests.Recorder");
+
+class LifecycleTest : public testing_support::EngineTest {
+ protected:
+  LifecycleTest() { calls.clear(); }
+
+  Recorder* Make(const std::string& name) {
+    Engine();
+    return SceneObject::Create(name)->AddComponent<Recorder>();
+  }
+  std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddingToAnActiveObjectWakesAndEnablesAtOnceAndStartsBeforeTheFirstTick) {
+  Make("a");
+  EXPECT_EQ(Take(), (Calls{"a:Awake", "a:OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Start", "a:Update", "a:LateUpdate"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndDisablesFirst) {
+  Recorder* a = Make("a");
+  Frames(1);
+  Take();
+  a->onUpdate = [](Recorder& self) {
+    Object::Destroy(self.GetSceneObject());
+    EXPECT_TRUE(IsAlive(&self)) << "deferred: alive until the end of the frame";
+  };
+  Ref<Recorder> ref(a);
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_FALSE(ref.Alive());
+  EXPECT_TRUE(ref.IsSet());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateInsideACallbackEndsTheObjectAtOnce) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  Frames(1);
+  Take();
+  Ref<Recorder> refB(b);
+  a->onUpdate = [&](Recorder&) {
+    Object::DestroyImmediate(refB->GetSceneObject());
+    EXPECT_FALSE(refB.Alive());
+  };
+  Frames(1);
+  // b is gone before its own tick in the same frame.
+  EXPECT_EQ(Take(), (Calls{"a:Update", "b:OnDisable", "b:OnDestroy", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedDuringTheFrameTickStartInTheNextFrame) {
+  Recorder* a = Make("a");
+  Frames(1);
+  Take();
+  a->onUpdate = [this](Recorder& self) {
+    self.onUpdate = nullptr;
+    SceneObject::Create("b")->AddComponent<Recorder>();
+  };
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Update", "b:Awake", "b:OnEnable", "a:LateUpdate"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedInStartStartInTheSameFrame) {
+  Recorder* a = Make("a");
+  a->onStart = [](Recorder&) { SceneObject::Create("b")->AddComponent<Recorder>(); };
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Start", "b:Awake", "b:OnEnable", "b:Start", "a:Update", "b:Update", "a:LateUpdate",
+                           "b:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWakeAtTheirFirstActivation) {
+  Engine();
+  SceneObject* object = SceneObject::Create("a");
+  object->SetActive(false);
+  object->AddComponent<Recorder>();
+  Frames(1);
+  EXPECT_TRUE(Take().empty());
+  object->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"a:Awake", "a:OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesTheWholeHierarchyAndReactivatingEnablesIt) {
+  Recorder* parent = Make("parent");
+  Recorder* child = Make("child");
+  child->GetTransform()->SetParent(parent->GetTransform());
+  Frames(1);
+  Take();
+  parent->GetSceneObject()->SetActive(false);
+  EXPECT_EQ(Take(), (Calls{"parent:OnDisable", "child:OnDisable"}));
+  EXPECT_TRUE(child->GetSceneObject()->ActiveSelf());
+  EXPECT_FALSE(child->GetSceneObject()->ActiveInHierarchy());
+  Frames(1);
+  EXPECT_TRUE(Take().empty()) << "no ticks while inactive";
+  parent->GetSceneObject()->SetActive(true);
+  EXPECT_EQ(Take(), (Calls{"parent:OnEnable", "child:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsTicksButNotOthers) {
+  Recorder* a = Make("a");
+  Make("b");
+  Frames(1);
+  Take();
+  a->SetEnabled(false);
+  EXPECT_EQ(Take(), (Calls{"a:OnDisable"}));
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"b:Update", "b:LateUpdate"}));
+  a->SetEnabled(true);
+  EXPECT_EQ(Take(), (Calls{"a:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AComponentDisabledBeforeItsFirstFrameStartsWhenEnabled) {
+  Recorder* a = Make("a");
+  a->SetEnabled(false);
+  Frames(2);
+  Take();
+  a->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, QuitTellsEveryComponentThenDestroysEverything) {
+  Make("a");
+  Frames(1);
+  Take();
+  Engine().Quit();
+  EXPECT_EQ(Take(), (Calls{"a:OnApplicationQuit", "a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedWithTheComponentAndTheFrameGoesOn) {
+  Log::SetConsoleEnabled(false);
+  Recorder* a = Make("a");
+  Make("b");
+  a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
+  Frames(1);
+  Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Recorder 'a' Update: boom"));
+  const auto got = Take();
+  EXPECT_NE(std::find(got.begin(), got.end(), "b:Update"), got.end());
+}
+
+TEST_F(LifecycleTest, UsingAReferenceToADestroyedObjectIsAMissingReferenceError) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  Ref<Recorder> refB(b);
+  Object::Destroy(b->GetSceneObject());  // outside a frame: at once
+  EXPECT_THROW(refB->Enabled(), MissingReferenceError);
+  Log::SetConsoleEnabled(false);
+  a->onUpdate = [&](Recorder&) { refB->SetEnabled(false); };
+  Frames(1);
+  Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "has been destroyed"));
+}
+
+TEST(Absence, PresenceAndLivenessAreDifferentTests) {
+  Ref<SceneObject> empty;
+  EXPECT_FALSE(empty.IsSet());
+  EXPECT_FALSE(empty.Alive());
+  auto* object = New<SceneObject>();
+  Ref<SceneObject> set(object);
+  EXPECT_TRUE(set.IsSet());
+  EXPECT_TRUE(set.Alive());
+  Object::DestroyImmediate(object);
+  EXPECT_TRUE(set.IsSet()) << "plain presence: the reference was set";
+  EXPECT_FALSE(set.Alive()) << "liveness: the object was destroyed";
+  EXPECT_EQ(set.Get(), nullptr);
+}
+
+}  // namespace

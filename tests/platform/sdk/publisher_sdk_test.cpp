@@ -1,0 +1,271 @@
+// The local publisher SDK: availability from its settings asset, events and
+// callbacks delivered in a later frame, full-screen ads on unscaled time,
+// the banner's height and status, and its placeholders on the screen.
+#include "support/engine_fixture.h"
+
+#include "platform/sdk/publisher_sdk.h"
+#include "platform/scene/scene.h"
+#include "platform/render/screen.h"
+#include "platform/render/screen_overlay.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Shows the banner from its first frame tick, to check that the status
+// change arrives in the following frame.
+class BannerCaller : public Behaviour {
+  LIPSTICK_OBJECT(BannerCaller, Behaviour)
+
+ public:
+  std::int64_t calledInFrame = -1;
+  void Update() override {
+    if (calledInFrame >= 0) return;
+    calledInFrame = Time::FrameCount();
+    OrvoBanners::Show();
+  }
+};
+LIPSTICK_REGISTER(BannerCaller, "Tests.BannerCaller");
+
+class PublisherSdkTest : public testing_support::EngineTest {
+ protected:
+  void WriteSettings(const std::string& fields) {
+    WriteResource("PublisherSdkSettings.asset.json", R"({"type": "Orvo.PublisherSdkSettings")" +
+                                                         (fields.empty() ? "" : ", " + fields) + "}");
+  }
+  // Runs frames until `seconds` of unscaled time have passed.
+  void RunSeconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+  // The settings asset is read on the SDK's first use, after WriteSettings.
+  void SetUp() override { Engine(); }
+};
+
+TEST_F(PublisherSdkTest, SetUpEventsReachSubscribersInTheNextFrameNotDuringTheCall) {
+  std::vector<std::string> got;
+  OrvoBanners::BannersReadyEvent().Add([&] { got.push_back("banners"); });
+  OrvoRewardedVideo::ReadyEvent().Add([&](bool ready) { got.push_back(ready ? "rv ready" : "rv not ready"); });
+  OrvoPromotion::ReadyEvent().Add([&](bool ready) { got.push_back(ready ? "promo ready" : "promo not ready"); });
+
+  OrvoSdk::Setup();
+  EXPECT_TRUE(got.empty()) << "nothing is delivered inside the call";
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"banners", "rv ready", "promo ready"}));
+
+  OrvoSdk::Setup();
+  Frames(3);
+  EXPECT_EQ(got.size(), 3u) << "a second set-up reports nothing again";
+}
+
+TEST_F(PublisherSdkTest, AStatusChangeCausedInAFrameTickArrivesInTheFollowingFrame) {
+  OrvoSdk::Setup();
+  auto* caller = SceneObject::Create("Caller")->AddComponent<BannerCaller>();
+  std::int64_t deliveredInFrame = -1;
+  OrvoBanners::StatusChangeEvent().Add([&](int) { deliveredInFrame = Time::FrameCount(); });
+  Frames(1);
+  ASSERT_GE(caller->calledInFrame, 0);
+  EXPECT_EQ(deliveredInFrame, -1);
+  Frames(1);
+  EXPECT_EQ(deliveredInFrame, caller->calledInFrame + 1);
+}
+
+struct ReadinessCase {
+  const char* fields;
+  bool setUp;
+  bool interstitial;
+  bool rewarded;
+  bool promotion;
+};
+
+class PublisherSdkReadinessTest : public PublisherSdkTest,
+                                  public ::testing::WithParamInterface<ReadinessCase> {};
+
+TEST_P(PublisherSdkReadinessTest, AvailabilityFollowsTheSettingsAssetOnceSetUp) {
+  const ReadinessCase& c = GetParam();
+  WriteSettings(c.fields);
+  if (c.setUp) OrvoSdk::Setup();
+  EXPECT_EQ(OrvoInterstitials::IsReady(), c.interstitial);
+  EXPECT_EQ(OrvoRewardedVideo::IsReady(), c.rewarded);
+  EXPECT_EQ(OrvoPromotion::IsReady(), c.promotion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PublisherSdkReadinessTest,
+    ::testing::Values(ReadinessCase{"", true, true, true, true},
+                      ReadinessCase{"", false, false, false, false},
+                      ReadinessCase{R"("interstitialReady": false)", true, false, true, true},
+                      ReadinessCase{R"("rewardedVideoReady": false, "promotionReady": false)", true, true, false, false}));
+
+TEST_F(PublisherSdkTest, AnInterstitialContinuesAfterItsShowTimeInUnscaledTime) {
+  OrvoSdk::Setup();
+  Frames(1);
+  std::vector<std::string> got;
+  OrvoBanners::ModalViewShownEvent().Add([&] { got.push_back("shown"); });
+  OrvoBanners::ModalViewClosedEvent().Add([&] { got.push_back("closed"); });
+  Time::SetTimeScale(0);
+
+  ASSERT_TRUE(OrvoInterstitials::Show("level_end", [&] { got.push_back("continue"); }));
+  EXPECT_TRUE(OrvoInterstitials::IsShowing());
+  EXPECT_FALSE(OrvoInterstitials::IsReady()) << "one full-screen ad at a time";
+  EXPECT_TRUE(got.empty());
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"shown"}));
+  RunSeconds(1.8f);
+  EXPECT_EQ(got.size(), 1u) << "still showing before 2 s";
+  RunSeconds(0.3f);
+  EXPECT_EQ(got, (std::vector<std::string>{"shown", "closed", "continue"}));
+  EXPECT_FALSE(OrvoInterstitials::IsShowing());
+  RunSeconds(1);
+  EXPECT_EQ(got.size(), 3u) << "the callback runs once";
+}
+
+TEST_F(PublisherSdkTest, AnInterstitialThatCannotStartLetsTheGameContinueInTheNextFrame) {
+  WriteSettings(R"("interstitialReady": false)");
+  OrvoSdk::Setup();
+  int continued = 0;
+  int modals = 0;
+  OrvoBanners::ModalViewShownEvent().Add([&] { ++modals; });
+  EXPECT_FALSE(OrvoInterstitials::Show("menu", [&] { ++continued; }));
+  EXPECT_EQ(continued, 0);
+  Frames(1);
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(modals, 0);
+  EXPECT_FALSE(OrvoInterstitials::Show("menu", nullptr)) << "an empty callback is fine";
+  Frames(1);
+}
+
+TEST_F(PublisherSdkTest, ARewardedVideoReportsItsConfiguredResultOnceAndAvailabilityChanges) {
+  WriteSettings(R"("rewardedVideoResult": false, "rewardedVideoSeconds": 1)");
+  OrvoSdk::Setup();
+  Frames(1);
+  std::vector<bool> results;
+  std::vector<bool> availability;
+  OrvoRewardedVideo::ReadyEvent().Add([&](bool ready) { availability.push_back(ready); });
+  ASSERT_TRUE(OrvoRewardedVideo::Show("bonus", [&](bool ok) { results.push_back(ok); }));
+  EXPECT_TRUE(OrvoRewardedVideo::IsShowing());
+  RunSeconds(1.2f);
+  EXPECT_EQ(results, (std::vector<bool>{false}));
+
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.rewardedVideoReady = false;
+  OrvoSdk::Configure(config);
+  EXPECT_TRUE(availability.empty());
+  Frames(1);
+  EXPECT_EQ(availability, (std::vector<bool>{false}));
+  EXPECT_FALSE(OrvoRewardedVideo::Show("bonus", [&](bool ok) { results.push_back(ok); }));
+  Frames(1);
+  EXPECT_EQ(results, (std::vector<bool>{false, false}));
+}
+
+struct BannerCase {
+  int screenWidth;
+  const char* fields;
+  int height;
+};
+
+class PublisherSdkBannerTest : public PublisherSdkTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(PublisherSdkBannerTest, TheBannerHeightIsScaledToTheScreenAndReportedByStatusChanges) {
+  const BannerCase& c = GetParam();
+  WriteSettings(c.fields);
+  Screen::SetSize(c.screenWidth, c.screenWidth * 16 / 9);
+  std::vector<int> statuses;
+  OrvoBanners::StatusChangeEvent().Add([&](int height) { statuses.push_back(height); });
+  EXPECT_FALSE(OrvoBanners::Show()) << "not before set-up";
+  OrvoSdk::Setup();
+  EXPECT_EQ(OrvoBanners::GetHeight(), 0);
+  EXPECT_TRUE(OrvoBanners::Show());
+  EXPECT_EQ(OrvoBanners::GetHeight(), c.height);
+  EXPECT_TRUE(OrvoBanners::Show());
+  Frames(1);
+  EXPECT_EQ(statuses, (std::vector<int>{c.height})) << "showing a shown banner reports nothing";
+  EXPECT_TRUE(OrvoBanners::Hide());
+  EXPECT_EQ(OrvoBanners::GetHeight(), 0);
+  Frames(1);
+  EXPECT_EQ(statuses, (std::vector<int>{c.height, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PublisherSdkBannerTest,
+                         ::testing::Values(BannerCase{1080, "", 150}, BannerCase{720, "", 100},
+                                           BannerCase{720, R"("bannerHeight": 90, "bannerReferenceWidth": 720)", 90}));
+
+TEST_F(PublisherSdkTest, BannersThatAreNotAvailableCannotShowAndReportReadyWhenTheyBecomeAvailable) {
+  WriteSettings(R"("bannersReady": false)");
+  int ready = 0;
+  OrvoBanners::BannersReadyEvent().Add([&] { ++ready; });
+  OrvoSdk::Setup();
+  Frames(1);
+  EXPECT_EQ(ready, 0);
+  EXPECT_FALSE(OrvoBanners::Show());
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.bannersReady = true;
+  OrvoSdk::Configure(config);
+  Frames(1);
+  EXPECT_EQ(ready, 1);
+  EXPECT_TRUE(OrvoBanners::Show());
+}
+
+TEST_F(PublisherSdkTest, AnUnsubscribedHandlerIsNotCalled) {
+  OrvoSdk::Setup();
+  Frames(1);
+  std::vector<std::string> got;
+  const SdkSubscription first = OrvoBanners::StatusChangeEvent().Add([&](int) { got.push_back("first"); });
+  SdkSubscription second = 0;
+  // The first handler unsubscribes the second, which then misses this event.
+  const SdkSubscription remover = OrvoBanners::StatusChangeEvent().Add([&](int) {
+    got.push_back("remover");
+    OrvoBanners::StatusChangeEvent().Remove(second);
+  });
+  second = OrvoBanners::StatusChangeEvent().Add([&](int) { got.push_back("second"); });
+  EXPECT_EQ(OrvoBanners::StatusChangeEvent().Add(nullptr), 0u) << "an empty handler subscribes nothing";
+
+  OrvoBanners::StatusChangeEvent().Remove(first);
+  OrvoBanners::StatusChangeEvent().Remove(0);
+  OrvoBanners::StatusChangeEvent().Remove(first);
+  OrvoBanners::Show();
+  Frames(1);
+  EXPECT_EQ(got, (std::vector<std::string>{"remover"}));
+  EXPECT_EQ(OrvoBanners::StatusChangeEvent().Count(), 1u);
+  EXPECT_TRUE(OrvoBanners::StatusChangeEvent().Contains(remover));
+}
+
+TEST_F(PublisherSdkTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
+  Log::SetConsoleEnabled(false);
+  OrvoSdk::Setup();
+  int reached = 0;
+  OrvoPromotion::ReadyEvent().Add([](bool) { throw std::runtime_error("boom"); });
+  OrvoPromotion::ReadyEvent().Add([&](bool) { ++reached; });
+  Frames(1);
+  Log::SetConsoleEnabled(true);
+  EXPECT_EQ(reached, 1);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "boom"));
+}
+
+bool HasQuad(const std::vector<ScreenQuad>& quads, Rect rect) {
+  return std::any_of(quads.begin(), quads.end(), [&](const ScreenQuad& q) {
+    return q.rect.x == rect.x && q.rect.y == rect.y && q.rect.width == rect.width && q.rect.height == rect.height;
+  });
+}
+
+TEST_F(PublisherSdkTest, PlaceholdersShowTheBannerStripAndAFullScreenAdWhileTheyAreUp) {
+  OrvoSdk::Setup();
+  const Rect banner{0, 0, 720, 100};
+  const Rect screen{0, 0, 720, 1280};
+  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), banner));
+  OrvoBanners::Show();
+  EXPECT_TRUE(HasQuad(ScreenOverlay::Collect(), banner));
+  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), screen));
+
+  OrvoInterstitials::Show("pause", nullptr);
+  const auto quads = ScreenOverlay::Collect();
+  EXPECT_TRUE(HasQuad(quads, screen));
+  EXPECT_TRUE(HasQuad(quads, (Rect{72, 320, 576, 640}))) << "the panel";
+  RunSeconds(2.2f);
+  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), screen));
+  OrvoBanners::Hide();
+  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), banner));
+}
+
+}  // namespace
