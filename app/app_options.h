@@ -14,7 +14,7 @@ namespace app {
 struct AppOptions {
   int screenWidth = 720;
   int screenHeight = 1280;
-  std::string device;  // a phone profile, such as iphone-x
+  std::string device;                  // a phone profile, such as iphone-x
   std::filesystem::path assetsFolder;  // empty: the built-in assets folder
   std::filesystem::path userFolder;    // empty: the user's XDG folders
   int level = 1;                       // play: 1-based level to start at

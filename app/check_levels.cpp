@@ -5,8 +5,8 @@
 #include "game/ray_point.h"
 #include "game/tool_control.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 
 #include <fmt/format.h>

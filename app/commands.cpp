@@ -4,9 +4,9 @@
 
 #include "game/level_ui.h"
 
-#include "platform/scene/engine.h"
-#include "platform/render/graphics.h"
 #include "platform/base/log.h"
+#include "platform/render/graphics.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 
 #include <charconv>

@@ -7,15 +7,15 @@
 #include "game/settlement.h"
 #include "game/tool_control.h"
 
-#include "platform/render/camera.h"
-#include "platform/scene/engine.h"
-#include "platform/input/input.h"
 #include "platform/base/log.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
 #include "platform/render/png.h"
 #include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 #include "platform/storage/storage.h"
-#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 
 #include <fmt/format.h>
@@ -126,8 +126,9 @@ bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
     Release();
     for (int i = 0; i < 20; ++i) Frame();
   }
-  if (!reached) platform::Log::Error("demo: move {} of '{}' did not reach proportion {}", move.source, level.stage,
-                                     move.proportion);
+  if (!reached)
+    platform::Log::Error("demo: move {} of '{}' did not reach proportion {}", move.source, level.stage,
+                         move.proportion);
   return reached;
 }
 

@@ -3,16 +3,16 @@
 #include "game/ray_point.h"
 #include "game/screenshot.h"
 
-#include "platform/render/camera.h"
+#include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
-#include "platform/scene/engine.h"
+#include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/paint/paint.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // tick does, alone and with other colliders in the world (every query reads
 // every collider's transform first).
 #include "platform/physics/collider.h"
-#include "platform/scene/engine.h"
-#include "platform/render/mesh.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // without rendering, and reading a 1080 x 1920 render target back into a
 // texture. Headless (SDL's off-screen driver, Mesa llvmpipe on the CPU).
 #include "platform/render/camera.h"
-#include "platform/scene/engine.h"
 #include "platform/render/graphics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/transform.h"
 
 #include <benchmark/benchmark.h>

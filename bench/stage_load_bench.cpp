@@ -1,6 +1,6 @@
 // Loading a stage of 500 scene objects and running its first frame.
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/stages.h"
 #include "platform/storage/storage.h"

@@ -7,11 +7,11 @@
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
-#include "platform/render/camera.h"
 #include "platform/input/input.h"
-#include "platform/sdk/publisher_sdk.h"
+#include "platform/render/camera.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/stages.h"
+#include "platform/sdk/publisher_sdk.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 

@@ -20,7 +20,8 @@ platform::Color32 LevelSearch::Replay(const std::vector<MixSource>& sources, con
   const platform::Color32 savedOld = PlateControl::oldColor();
   const platform::Color32 savedTarget = PlateControl::needColor();
   PlateControl::ResetColors(savedTarget);
-  for (const MixMove& move : recipe) PlateControl::CommitMix(sources[static_cast<size_t>(move.source)].color, move.proportion);
+  for (const MixMove& move : recipe)
+    PlateControl::CommitMix(sources[static_cast<size_t>(move.source)].color, move.proportion);
   const platform::Color32 mixed = PlateControl::oldColor();
   PlateControl::oldColor(savedOld);
   return mixed;
@@ -69,7 +70,8 @@ MixResult LevelSearch::Best(const std::vector<MixSource>& sources, platform::Col
         const platform::Color32 next = PlateControl::oldColor();
         if (reached.contains(Key(next))) continue;
         const int ticks = empty_plate ? 0 : 100 - p;
-        reached.emplace(Key(next), Step{Key(node.mixed), {static_cast<int>(s), static_cast<float>(p), ticks}, node.depth + 1});
+        reached.emplace(Key(next),
+                        Step{Key(node.mixed), {static_cast<int>(s), static_cast<float>(p), ticks}, node.depth + 1});
         queue.push_back({next, node.depth + 1});
       }
     }

@@ -21,9 +21,9 @@ struct MixSource {
 };
 
 struct MixMove {
-  int source = 0;      // index into the sources
+  int source = 0;  // index into the sources
   float proportion = 100;
-  int ticks = 0;       // touching ticks (tools) or stamps (brush) that give it
+  int ticks = 0;  // touching ticks (tools) or stamps (brush) that give it
 };
 
 struct MixResult {

@@ -10,9 +10,7 @@ platform::Color32 PlateControl::StrokeColor(platform::Color32 color, float propo
   return IsEmpty() ? color : ColorBlend::Blend(color, m_oldColor, proportion);
 }
 
-void PlateControl::CommitMix(platform::Color32 color, float proportion) {
-  m_oldColor = StrokeColor(color, proportion);
-}
+void PlateControl::CommitMix(platform::Color32 color, float proportion) { m_oldColor = StrokeColor(color, proportion); }
 
 int PlateControl::PercentageCompletion() {
   const int s = std::abs(m_oldColor.r - m_needColor.r) + std::abs(m_oldColor.g - m_needColor.g) +

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/render/camera.h"
-#include "platform/scene/scene.h"
 #include "platform/render/texture.h"
+#include "platform/scene/scene.h"
 
 class Screenshot : public platform::Behaviour {
   LIPSTICK_OBJECT(Screenshot, platform::Behaviour)

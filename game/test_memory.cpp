@@ -1,10 +1,10 @@
 #include "game/test_memory.h"
 
-#include "platform/scene/engine.h"
-#include "platform/input/input.h"
 #include "platform/base/log.h"
-#include "platform/storage/memory_snapshot.h"
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/storage/memory_snapshot.h"
 #include "platform/storage/storage.h"
 
 LIPSTICK_REGISTER(TestMemory, "TestMemory", [](auto& t) { t.Op("GoScence", &TestMemory::GoScence); });

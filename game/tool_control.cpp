@@ -2,11 +2,11 @@
 
 #include "game/plate_control.h"
 
-#include "platform/render/camera.h"
 #include "platform/input/input.h"
-#include "platform/render/material.h"
 #include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 
@@ -76,7 +76,11 @@ void ToolControl::OnEndDrag(platform::PointerEventData&) {
   Ref<Transform> headRef = head;
   const Vector3 rest = headOldPos;
   Tween::DelayedCall(
-      kReturnSeconds, [headRef, rest] { if (headRef) Tween::MoveLocal(headRef.Get(), rest, kReturnSeconds); }, this);
+      kReturnSeconds,
+      [headRef, rest] {
+        if (headRef) Tween::MoveLocal(headRef.Get(), rest, kReturnSeconds);
+      },
+      this);
 }
 
 void ToolControl::Transfer(platform::FieldTransfer& t) {

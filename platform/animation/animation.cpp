@@ -2,13 +2,13 @@
 
 #include "platform/scene/enabled_list.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
-#include "platform/storage/storage.h"
 #include "platform/scene/time.h"
+#include "platform/storage/storage.h"
 
 #include <fmt/ranges.h>
 
@@ -33,16 +33,11 @@ bool ByTime(const AnimationEvent& a, const AnimationEvent& b) { return a.time < 
 
 OperationArg ArgumentFor(const Operation& operation, const AnimationEvent& event) {
   switch (operation.argKind) {
-    case OperationArgKind::Int:
-      return event.intParameter;
-    case OperationArgKind::Float:
-      return event.floatParameter;
-    case OperationArgKind::String:
-      return event.stringParameter;
-    case OperationArgKind::Object:
-      return RefBase();
-    case OperationArgKind::None:
-      break;
+    case OperationArgKind::Int: return event.intParameter;
+    case OperationArgKind::Float: return event.floatParameter;
+    case OperationArgKind::String: return event.stringParameter;
+    case OperationArgKind::Object: return RefBase();
+    case OperationArgKind::None: break;
   }
   return {};
 }
@@ -73,14 +68,10 @@ Material* MaterialOf(const Transform& bound) {
 
 float& Channel(Color& color, int index) {
   switch (index) {
-    case 0:
-      return color.r;
-    case 1:
-      return color.g;
-    case 2:
-      return color.b;
-    default:
-      return color.a;
+    case 0: return color.r;
+    case 1: return color.g;
+    case 2: return color.b;
+    default: return color.a;
   }
 }
 
@@ -90,7 +81,8 @@ const bool kAnimationModule = [] {
       EnabledList<Animation>::StepAll(engine, "Animation", [](Animation& a) { a.Advance(Time::DeltaTime()); });
     });
   });
-  Resources::AddLoader({&AnimationClip::StaticType(), {".anim.json"},
+  Resources::AddLoader({&AnimationClip::StaticType(),
+                        {".anim.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
                           return ReadAssetObject<AnimationClip>(file);
                         }});
@@ -98,7 +90,6 @@ const bool kAnimationModule = [] {
 }();
 
 }  // namespace
-
 
 int detail::TransferEnumName(FieldTransfer& t, const char* field, int value, std::span<const std::string_view> names) {
   const bool known = value >= 0 && static_cast<size_t>(value) < names.size();
@@ -182,8 +173,8 @@ void AnimationClip::ParseTargets() {
   for (const CurveBinding& binding : curves_) {
     targets_.push_back(ParseTarget(binding.property));
     if (targets_.back().kind == Target::Kind::None)
-      Log::Warning("AnimationClip '{}': the property '{}' (path '{}') cannot be animated; the curve is ignored",
-                   Name(), binding.property, binding.path);
+      Log::Warning("AnimationClip '{}': the property '{}' (path '{}') cannot be animated; the curve is ignored", Name(),
+                   binding.property, binding.path);
   }
 }
 
@@ -191,15 +182,13 @@ float AnimationClip::WrappedTime(double playTime, WrapMode mode) const {
   const double length = Length();
   if (length <= 0) return 0;
   switch (mode) {
-    case WrapMode::Loop:
-      return static_cast<float>(playTime - std::floor(playTime / length) * length);
+    case WrapMode::Loop: return static_cast<float>(playTime - std::floor(playTime / length) * length);
     case WrapMode::PingPong: {
       const double wrapped = playTime - std::floor(playTime / (2 * length)) * 2 * length;
       return static_cast<float>(length - std::fabs(wrapped - length));
     }
     case WrapMode::Once:
-    case WrapMode::ClampForever:
-      break;
+    case WrapMode::ClampForever: break;
   }
   return static_cast<float>(std::clamp(playTime, 0.0, length));
 }
@@ -238,9 +227,7 @@ void AnimationClip::SampleAt(SceneObject& root, float clipTime) const {
         pose->degrees[target.component] = value;
         break;
       }
-      case Target::Kind::Active:
-        bound->GetSceneObject()->SetActive(value > 0.5f);
-        break;
+      case Target::Kind::Active: bound->GetSceneObject()->SetActive(value > 0.5f); break;
       case Target::Kind::MaterialColor:
         if (Material* material = MaterialOf(*bound)) {
           Color color = material->GetColor();
@@ -251,8 +238,7 @@ void AnimationClip::SampleAt(SceneObject& root, float clipTime) const {
       case Target::Kind::MaterialFloat:
         if (Material* material = MaterialOf(*bound)) material->SetFloat(target.materialProperty, value);
         break;
-      case Target::Kind::None:
-        break;
+      case Target::Kind::None: break;
     }
   }
   for (const EulerPose& pose : eulerPoses) pose.transform->SetLocalEulerAngles(pose.degrees);
@@ -280,8 +266,8 @@ void AnimationClip::FireEvents(SceneObject& target, double from, double to, bool
 }
 
 size_t AnimationClip::MemorySize() const {
-  size_t bytes = Object::MemorySize() + curves_.capacity() * sizeof(CurveBinding) +
-                 events_.capacity() * sizeof(AnimationEvent);
+  size_t bytes =
+      Object::MemorySize() + curves_.capacity() * sizeof(CurveBinding) + events_.capacity() * sizeof(AnimationEvent);
   for (const CurveBinding& binding : curves_) bytes += binding.curve.Keys().capacity() * sizeof(Keyframe);
   return bytes;
 }
@@ -489,9 +475,7 @@ void Animation::OnEnable() {
   if (playAutomatically_ && Clip() != nullptr) Play();
 }
 
-void Animation::OnDisable() {
-  EnabledList<Animation>::Remove(this);
-}
+void Animation::OnDisable() { EnabledList<Animation>::Remove(this); }
 
 void Animation::Transfer(FieldTransfer& t) {
   Super::Transfer(t);

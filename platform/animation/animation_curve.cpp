@@ -74,8 +74,7 @@ float AnimationCurve::Evaluate(float time) const {
   // Tangents are per second; the spline's parameter runs over the segment.
   const float m0 = k0.outTangent * span;
   const float m1 = k1.inTangent * span;
-  return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * k1.value +
-         (s3 - s2) * m1;
+  return (2 * s3 - 3 * s2 + 1) * k0.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * k1.value + (s3 - s2) * m1;
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
@@ -109,9 +108,10 @@ void AnimationCurve::Transfer(FieldTransfer& t) {
         }
         read.push_back(key);
       } else {
-        Log::Error("AnimationCurve: key {} has {} numbers; a key is [time, value] or "
-                   "[time, value, inTangent, outTangent]",
-                   i, numbers);
+        Log::Error(
+            "AnimationCurve: key {} has {} numbers; a key is [time, value] or "
+            "[time, value, inTangent, outTangent]",
+            i, numbers);
       }
       t.EndList();
     }

@@ -2,8 +2,8 @@
 
 #include "platform/scene/enabled_list.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/time.h"
 
@@ -42,14 +42,11 @@ bool Accepts(AnimatorConditionMode mode, AnimatorParameterType type) {
   using Type = AnimatorParameterType;
   switch (mode) {
     case Mode::If:
-    case Mode::IfNot:
-      return type == Type::Bool || type == Type::Trigger;
+    case Mode::IfNot: return type == Type::Bool || type == Type::Trigger;
     case Mode::Greater:
-    case Mode::Less:
-      return type == Type::Int || type == Type::Float;
+    case Mode::Less: return type == Type::Int || type == Type::Float;
     case Mode::Equals:
-    case Mode::NotEqual:
-      return type == Type::Int;
+    case Mode::NotEqual: return type == Type::Int;
   }
   return false;
 }
@@ -60,7 +57,8 @@ const bool kAnimatorModule = [] {
       EnabledList<Animator>::StepAll(engine, "Animator", [](Animator& a) { a.Update(Time::DeltaTime()); });
     });
   });
-  Resources::AddLoader({&AnimatorController::StaticType(), {".controller.json"},
+  Resources::AddLoader({&AnimatorController::StaticType(),
+                        {".controller.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
                           auto controller = ReadAssetObject<AnimatorController>(file);
                           if (controller == nullptr) return nullptr;
@@ -79,16 +77,10 @@ void AnimatorParameter::Transfer(FieldTransfer& t) {
   t.Field("name", name);
   detail::TransferEnumName(t, "type", type, kParameterTypeNames);
   switch (type) {
-    case AnimatorParameterType::Float:
-      t.Field("default", defaultFloat);
-      break;
-    case AnimatorParameterType::Int:
-      t.Field("default", defaultInt);
-      break;
+    case AnimatorParameterType::Float: t.Field("default", defaultFloat); break;
+    case AnimatorParameterType::Int: t.Field("default", defaultInt); break;
     case AnimatorParameterType::Bool:
-    case AnimatorParameterType::Trigger:
-      t.Field("default", defaultBool);
-      break;
+    case AnimatorParameterType::Trigger: t.Field("default", defaultBool); break;
   }
 }
 
@@ -165,9 +157,10 @@ void AnimatorController::Validate() const {
       if (layer.FindState(transition.to) < 0)
         Log::Warning("{}, layer '{}': a transition leads to the unknown state '{}'", label, layer.name, transition.to);
       if (!transition.hasExitTime && transition.conditions.empty())
-        Log::Warning("{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
-                     "never fires",
-                     label, layer.name, transition.from, transition.to);
+        Log::Warning(
+            "{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
+            "never fires",
+            label, layer.name, transition.from, transition.to);
       for (const AnimatorCondition& condition : transition.conditions) {
         size_t index = 0;
         const AnimatorParameter* parameter = FindParameter(*this, condition.parameter, index);
@@ -271,8 +264,7 @@ const Animator::ParameterValue* Animator::Parameter(std::string_view name,
   return &parameters_[index];
 }
 
-Animator::ParameterValue* Animator::Parameter(std::string_view name,
-                                              std::initializer_list<AnimatorParameterType> types,
+Animator::ParameterValue* Animator::Parameter(std::string_view name, std::initializer_list<AnimatorParameterType> types,
                                               const char* operation) {
   return const_cast<ParameterValue*>(std::as_const(*this).Parameter(name, types, operation));
 }
@@ -385,18 +377,12 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
   const float number =
       parameter->type == AnimatorParameterType::Int ? static_cast<float>(value.intValue) : value.floatValue;
   switch (condition.mode) {
-    case AnimatorConditionMode::If:
-      return value.boolValue;
-    case AnimatorConditionMode::IfNot:
-      return !value.boolValue;
-    case AnimatorConditionMode::Greater:
-      return number > condition.threshold;
-    case AnimatorConditionMode::Less:
-      return number < condition.threshold;
-    case AnimatorConditionMode::Equals:
-      return number == condition.threshold;
-    case AnimatorConditionMode::NotEqual:
-      return number != condition.threshold;
+    case AnimatorConditionMode::If: return value.boolValue;
+    case AnimatorConditionMode::IfNot: return !value.boolValue;
+    case AnimatorConditionMode::Greater: return number > condition.threshold;
+    case AnimatorConditionMode::Less: return number < condition.threshold;
+    case AnimatorConditionMode::Equals: return number == condition.threshold;
+    case AnimatorConditionMode::NotEqual: return number != condition.threshold;
   }
   return false;
 }
@@ -491,9 +477,7 @@ std::vector<AnimationClip*> Animator::AnimationClips() const {
   return controller != nullptr ? controller->AnimationClips() : std::vector<AnimationClip*>();
 }
 
-void Animator::OnEnable() {
-  EnabledList<Animator>::Add(this);
-}
+void Animator::OnEnable() { EnabledList<Animator>::Add(this); }
 
 void Animator::OnDisable() {
   Rebind();

@@ -201,8 +201,8 @@ class Animator final : public Behaviour {
   };
   struct LayerPlayback {
     int state = -1;
-    double time = 0;              // seconds into the state (times its speed)
-    bool eventsFromTime = true;   // an event at exactly `time` is still due
+    double time = 0;             // seconds into the state (times its speed)
+    bool eventsFromTime = true;  // an event at exactly `time` is still due
   };
   // The value slot of the named parameter when it has one of the types.
   ParameterValue* Parameter(std::string_view name, std::initializer_list<AnimatorParameterType> types,

@@ -2,9 +2,9 @@
 // mode, their mixing for a sound card, and the hook at the end of the frame.
 #include "platform/audio/audio.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,9 +58,7 @@ size_t AudioEngine::VoiceCount() const {
   return voices_.size();
 }
 
-size_t AudioEngine::Frames(const Voice& voice) {
-  return voice.samples->size() / static_cast<size_t>(voice.channels);
-}
+size_t AudioEngine::Frames(const Voice& voice) { return voice.samples->size() / static_cast<size_t>(voice.channels); }
 
 bool AudioEngine::AdvanceVoice(Voice& voice, double frames) {
   const auto length = static_cast<double>(Frames(voice));

@@ -97,9 +97,9 @@ float DecodeSample(const std::uint8_t* p, const WavFormat& format) {
     case 16: return static_cast<float>(static_cast<std::int16_t>(Read16(p))) / 32768.0f;
     case 24: {
       // Sign-extend the 24-bit value through the top of a 32-bit word.
-      const auto word = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 |
-                                                  static_cast<std::uint32_t>(p[1]) << 16 |
-                                                  static_cast<std::uint32_t>(p[2]) << 24);
+      const auto word =
+          static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) << 8 | static_cast<std::uint32_t>(p[1]) << 16 |
+                                    static_cast<std::uint32_t>(p[2]) << 24);
       return static_cast<float>(word / 256) / 8388608.0f;
     }
     default: {

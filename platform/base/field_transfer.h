@@ -24,7 +24,9 @@ namespace platform {
 class FieldTransfer;
 
 template <typename T>
-concept TransferableStruct = requires(T& value, FieldTransfer& t) { value.Transfer(t); };
+concept TransferableStruct = requires(T& value, FieldTransfer& t) {
+  value.Transfer(t);
+};
 
 class FieldTransfer {
  public:
@@ -59,12 +61,19 @@ class FieldTransfer {
       int raw = static_cast<int>(value);
       Value(name, raw);
       if (Reading()) value = static_cast<T>(raw);
-    } else if constexpr (requires { value.Raw(); typename std::remove_pointer_t<decltype(value.Raw())>; }) {
+    } else if constexpr (requires {
+                           value.Raw();
+                           typename std::remove_pointer_t<decltype(value.Raw())>;
+                         }) {
       using Target = std::remove_pointer_t<decltype(value.Raw())>;
       Object* current = value.IsSet() ? const_cast<Object*>(value.Identity()) : nullptr;
       Object* read = Reference(name, current, Target::StaticType());
       if (Reading()) value = T(dynamic_cast<Target*>(read));
-    } else if constexpr (requires { typename T::value_type; value.resize(0); } && !std::is_same_v<T, std::string>) {
+    } else if constexpr (requires {
+                           typename T::value_type;
+                           value.resize(0);
+                         } &&
+                         !std::is_same_v<T, std::string>) {
       size_t count = value.size();
       if (!BeginList(name, count)) return;
       if (Reading()) value.resize(count);

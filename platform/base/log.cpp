@@ -56,8 +56,7 @@ void Log::RemoveSink(int handle) {
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
 
-LogCapture::LogCapture()
-    : handle_(Log::AddSink([this](const LogEntry& entry) { entries_.push_back(entry); })) {}
+LogCapture::LogCapture() : handle_(Log::AddSink([this](const LogEntry& entry) { entries_.push_back(entry); })) {}
 
 LogCapture::~LogCapture() { Log::RemoveSink(handle_); }
 

@@ -257,7 +257,8 @@ struct Quaternion {
     const Vector3 r = Vector3::Cross(up, f).Normalized();
     if (r == Vector3::Zero()) {
       const Vector3 axis = Vector3::Cross(Vector3::Forward(), f);
-      if (axis.Magnitude() < math_detail::kNormalizeEpsilon) return f.z > 0.0f ? Identity() : AngleAxis(180.0f, Vector3::Up());
+      if (axis.Magnitude() < math_detail::kNormalizeEpsilon)
+        return f.z > 0.0f ? Identity() : AngleAxis(180.0f, Vector3::Up());
       return AngleAxis(Vector3::Angle(Vector3::Forward(), f), axis);
     }
     return FromBasis(r, Vector3::Cross(f, r), f);
@@ -462,8 +463,7 @@ struct Matrix4x4 {
   }
 
   // Like glm::ortho; expects non-empty ranges.
-  static constexpr Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearPlane,
-                                   float farPlane) {
+  static constexpr Matrix4x4 Ortho(float left, float right, float bottom, float top, float nearPlane, float farPlane) {
     Matrix4x4 result = Identity();
     result(0, 0) = 2.0f / (right - left);
     result(1, 1) = 2.0f / (top - bottom);
@@ -646,7 +646,9 @@ struct RectInt {
   constexpr bool operator==(const RectInt&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, Vector2 v) { return math_detail::WriteTuple(out, "", {v.x, v.y}, 2); }
+inline std::ostream& operator<<(std::ostream& out, Vector2 v) {
+  return math_detail::WriteTuple(out, "", {v.x, v.y}, 2);
+}
 inline std::ostream& operator<<(std::ostream& out, Vector3 v) {
   return math_detail::WriteTuple(out, "", {v.x, v.y, v.z}, 2);
 }

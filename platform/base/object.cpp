@@ -12,7 +12,7 @@ Object::Object() = default;
 Object::~Object() = default;
 
 const TypeInfo& Object::StaticType() {
-  static const TypeInfo& type = [] () -> const TypeInfo& {
+  static const TypeInfo& type = []() -> const TypeInfo& {
     static TypeInfo info;
     info.simpleName = "Object";
     info.fullName = "Object";
@@ -35,9 +35,11 @@ void RefBase::ThrowMissing(const char* typeName) const {
   if (raw_ == nullptr) throw MissingReferenceError(fmt::format("The reference of type {} was never set.", typeName));
   // The memory may be gone already; name the object only while it is held.
   if (const auto held = weak_.lock())
-    throw MissingReferenceError(fmt::format("The object '{}' of type {} has been destroyed but is still being accessed.",
-                                            held->Name(), held->Type().simpleName));
-  throw MissingReferenceError(fmt::format("An object of type {} has been destroyed but is still being accessed.", typeName));
+    throw MissingReferenceError(
+        fmt::format("The object '{}' of type {} has been destroyed but is still being accessed.", held->Name(),
+                    held->Type().simpleName));
+  throw MissingReferenceError(
+      fmt::format("An object of type {} has been destroyed but is still being accessed.", typeName));
 }
 
 ObjectRegistry& ObjectRegistry::Instance() {

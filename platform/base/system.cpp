@@ -12,6 +12,7 @@ namespace {
 using enum SystemLanguage;
 
 // Indexed by the enumeration's value.
+// clang-format off
 constexpr std::array<std::string_view, 43> kNames = {
     "Afrikaans",  "Arabic",     "Basque",        "Belarusian", "Bulgarian",  "Catalan",
     "Chinese",    "Czech",      "Danish",        "Dutch",      "English",    "Estonian",
@@ -21,10 +22,12 @@ constexpr std::array<std::string_view, 43> kNames = {
     "Russian",    "SerboCroatian", "Slovak",     "Slovenian",  "Spanish",    "Swedish",
     "Thai",       "Turkish",    "Ukrainian",     "Vietnamese", "ChineseSimplified",
     "ChineseTraditional", "Unknown"};
+// clang-format on
 static_assert(kNames.size() == static_cast<std::size_t>(Unknown) + 1);
 
 // ISO 639 codes, with the withdrawn ones (iw, in, sh) that older systems
 // still report. Chinese is decided by the territory, below.
+// clang-format off
 constexpr std::pair<std::string_view, SystemLanguage> kCodes[] = {
     {"af", Afrikaans},  {"ar", Arabic},        {"eu", Basque},        {"be", Belarusian}, {"bg", Bulgarian},
     {"ca", Catalan},    {"cs", Czech},         {"da", Danish},        {"nl", Dutch},      {"en", English},
@@ -36,6 +39,7 @@ constexpr std::pair<std::string_view, SystemLanguage> kCodes[] = {
     {"hr", SerboCroatian}, {"bs", SerboCroatian}, {"sh", SerboCroatian}, {"sk", Slovak},  {"sl", Slovenian},
     {"es", Spanish},    {"sv", Swedish},       {"th", Thai},          {"tr", Turkish},    {"uk", Ukrainian},
     {"vi", Vietnamese}};
+// clang-format on
 
 std::string Lowercase(std::string_view text) {
   std::string out(text);

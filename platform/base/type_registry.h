@@ -126,24 +126,23 @@ const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure c
 }  // namespace platform
 
 // In the class body: declares the class's type information.
-#define LIPSTICK_OBJECT(Class, Base)                                        \
- public:                                                                   \
-  using Super = Base;                                                      \
-  static const ::platform::TypeInfo& StaticType();                        \
+#define LIPSTICK_OBJECT(Class, Base)                                         \
+ public:                                                                     \
+  using Super = Base;                                                        \
+  static const ::platform::TypeInfo& StaticType();                           \
   const ::platform::TypeInfo& Type() const override { return StaticType(); } \
-                                                                           \
+                                                                             \
  private:
 
 // In the .cpp file: defines the type information and registers it at start-up.
 // The optional third argument is a callable taking TypeBuilder<Class>& that
 // declares the operations callable by name.
-#define LIPSTICK_REGISTER(Class, FullName, ...)                                               \
-  const ::platform::TypeInfo& Class::StaticType() {                                          \
-    return ::platform::detail::MakeType<Class>(FullName, &Super::StaticType(),                \
+#define LIPSTICK_REGISTER(Class, FullName, ...)                                                   \
+  const ::platform::TypeInfo& Class::StaticType() {                                               \
+    return ::platform::detail::MakeType<Class>(FullName, &Super::StaticType(),                    \
                                                LIPSTICK_REGISTER_CONFIGURE_(Class, __VA_ARGS__)); \
-  }                                                                                           \
-  [[maybe_unused]] static const ::platform::TypeInfo& lipstick_registered_##Class##_ =       \
-      Class::StaticType()
+  }                                                                                               \
+  [[maybe_unused]] static const ::platform::TypeInfo& lipstick_registered_##Class##_ = Class::StaticType()
 
 #define LIPSTICK_REGISTER_CONFIGURE_(Class, ...) \
   ::platform::detail::ConfigureOr<Class>(__VA_ARGS__ __VA_OPT__(, ) nullptr)

@@ -12,7 +12,7 @@ LIPSTICK_REGISTER(EventTrigger, "EventTrigger");
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kEvents = {"PointerDown", "PointerUp",   "PointerEnter", "PointerExit",
+constexpr std::array<std::string_view, 8> kEvents = {"PointerDown",  "PointerUp", "PointerEnter", "PointerExit",
                                                      "PointerClick", "BeginDrag", "Drag",         "EndDrag"};
 
 }  // namespace

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/input/pointer_events.h"
-#include "platform/scene/scene.h"
 #include "platform/scene/operation_binding.h"
+#include "platform/scene/scene.h"
 
 #include <string>
 #include <vector>

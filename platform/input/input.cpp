@@ -10,12 +10,14 @@ namespace platform {
 
 namespace {
 
+// clang-format off
 constexpr std::string_view kKeyNames[] = {
     "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S",
     "T", "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6",
     "Alpha7", "Alpha8", "Alpha9", "Space", "Return", "Escape", "Backspace", "Tab", "LeftArrow", "RightArrow",
     "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl", "F1", "F2", "F3", "F4",
     "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+// clang-format on
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 }  // namespace
@@ -32,7 +34,8 @@ std::vector<InputEvent> InputState::BeginFrame() {
   buttonDown_.fill(false);
   buttonUp_.fill(false);
   // Touches that ended last frame are gone; the others stand still until moved.
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_,
+                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
   for (Touch& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

@@ -15,6 +15,7 @@
 
 namespace platform {
 
+// clang-format off
 enum class Key : std::uint8_t {
   None,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -25,6 +26,7 @@ enum class Key : std::uint8_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
+// clang-format on
 
 // "Space", "A", "F5"...; Key::None for an unknown name.
 Key KeyFromName(std::string_view name);
@@ -42,8 +44,8 @@ struct InputEvent {
   enum class Kind { KeyDown, KeyUp, PointerMove, PointerDown, PointerUp, TouchDown, TouchMove, TouchUp, Quit };
   Kind kind = Kind::PointerMove;
   Key key = Key::None;
-  int button = 0;   // mouse button 0 = left, 1 = right, 2 = middle
-  int fingerId = 0; // touches
+  int button = 0;    // mouse button 0 = left, 1 = right, 2 = middle
+  int fingerId = 0;  // touches
   Vector2 position;
 
   static InputEvent KeyDown(Key k) { return {Kind::KeyDown, k, 0, 0, {}}; }

@@ -22,7 +22,8 @@ std::vector<Component*> HandlersOn(const SceneObject* object) {
   if (!IsAlive(object) || !object->ActiveInHierarchy()) return found;
   for (Component* component : object->Components()) {
     if (!IsAlive(component) || dynamic_cast<Handler*>(component) == nullptr) continue;
-    if (const auto* behaviour = dynamic_cast<const Behaviour*>(component); behaviour && !behaviour->IsActiveAndEnabled())
+    if (const auto* behaviour = dynamic_cast<const Behaviour*>(component);
+        behaviour && !behaviour->IsActiveAndEnabled())
       continue;
     found.push_back(component);
   }
@@ -179,7 +180,8 @@ class PointerSystem {
       if (!Contains(chain, object)) Execute(object.Get(), s.data, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
     s.data.pointerEnter = target;
     for (const auto& object : chain)
-      if (!Contains(left, object)) Execute(object.Get(), s.data, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
+      if (!Contains(left, object))
+        Execute(object.Get(), s.data, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
     s.hovered = std::move(chain);
   }
 

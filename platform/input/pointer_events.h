@@ -26,8 +26,8 @@
 #pragma once
 
 #include "platform/base/math.h"
-#include "platform/input/input.h"
 #include "platform/base/object.h"
+#include "platform/input/input.h"
 
 #include <functional>
 #include <vector>

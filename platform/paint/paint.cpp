@@ -107,8 +107,8 @@ bool HitBetween::PaintNow() {
   }
   const PaintBrush brush = decal->Brush();
   const Vector2 pixel = surface->ToPixel(hit.textureCoord);
-  const bool joins = strokeSurface_.Get() == surface &&
-                     Vector2::Distance(strokeEnd_, pixel) <= kStrokeJoinRadii * brush.radius;
+  const bool joins =
+      strokeSurface_.Get() == surface && Vector2::Distance(strokeEnd_, pixel) <= kStrokeJoinRadii * brush.radius;
   const Vector2 from = joins ? strokeEnd_ : pixel;
   strokeSurface_ = surface;
   strokeEnd_ = pixel;

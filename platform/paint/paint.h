@@ -7,11 +7,11 @@
 // consecutive stamps into a continuous stroke.
 #pragma once
 
-#include "platform/render/material.h"
 #include "platform/paint/paint_stamp.h"
 #include "platform/physics/physics.h"
-#include "platform/scene/scene.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 

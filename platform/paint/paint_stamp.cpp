@@ -55,7 +55,7 @@ struct Sweep {
 struct Stamp {
   Sweep sweep;
   CoverageRamp ramp;
-  float scale;  // brush strength in 1/256ths
+  float scale;            // brush strength in 1/256ths
   std::uint8_t paint[4];  // the colour in the texture's byte order, alpha 255
 };
 
@@ -195,8 +195,10 @@ bool PaintStroke(Texture2D& texture, Vector2 from, Vector2 to, const PaintBrush&
   const int leftColumns = std::min(xMax - xMin + 1, width - wrapped(xMin, width));
   const int lowerRows = std::min(yMax - yMin + 1, height - wrapped(yMin, height));
   std::uint8_t* pixels = nullptr;
-  for (const auto& [x, columns] : {std::pair{wrapped(xMin, width), leftColumns}, std::pair{0, xMax - xMin + 1 - leftColumns}})
-    for (const auto& [y, rows] : {std::pair{wrapped(yMin, height), lowerRows}, std::pair{0, yMax - yMin + 1 - lowerRows}})
+  for (const auto& [x, columns] :
+       {std::pair{wrapped(xMin, width), leftColumns}, std::pair{0, xMax - xMin + 1 - leftColumns}})
+    for (const auto& [y, rows] :
+         {std::pair{wrapped(yMin, height), lowerRows}, std::pair{0, yMax - yMin + 1 - lowerRows}})
       if (columns > 0 && rows > 0) pixels = texture.RawDataMutable({x, y, columns, rows}).data();
 
   // The runs of every row: one, or two where a row wraps past the right edge.

@@ -52,12 +52,8 @@ void Tell(Collider* side, Collider* other, ContactPhase phase) {
       case ContactPhase::Enter:
         RunGuarded(*behaviour, "OnTriggerEnter", [&] { behaviour->OnTriggerEnter(other); });
         break;
-      case ContactPhase::Stay:
-        RunGuarded(*behaviour, "OnTriggerStay", [&] { behaviour->OnTriggerStay(other); });
-        break;
-      case ContactPhase::Exit:
-        RunGuarded(*behaviour, "OnTriggerExit", [&] { behaviour->OnTriggerExit(other); });
-        break;
+      case ContactPhase::Stay: RunGuarded(*behaviour, "OnTriggerStay", [&] { behaviour->OnTriggerStay(other); }); break;
+      case ContactPhase::Exit: RunGuarded(*behaviour, "OnTriggerExit", [&] { behaviour->OnTriggerExit(other); }); break;
     }
   }
 }
@@ -99,8 +95,8 @@ class FixedStepper {
         return c.trigger.collider == trigger && c.other.collider == other;
       });
       const bool entering = known == previous.end();
-      TriggerContact contact = entering ? TriggerContact{PinnedCollider(trigger), PinnedCollider(other)}
-                                        : std::move(*known);
+      TriggerContact contact =
+          entering ? TriggerContact{PinnedCollider(trigger), PinnedCollider(other)} : std::move(*known);
       if (!entering) previous.erase(known);
       events.emplace_back(contact, entering ? ContactPhase::Enter : ContactPhase::Stay);
       contacts_.push_back(std::move(contact));

@@ -18,9 +18,9 @@
 // exit after a destruction has been destroyed: test it with IsAlive().
 #pragma once
 
-#include "platform/physics/collider.h"
 #include "platform/base/math.h"
 #include "platform/base/ray.h"
+#include "platform/physics/collider.h"
 
 #include <limits>
 #include <vector>

@@ -5,10 +5,10 @@
 // ignore-ray-cast layer included, and reaches from the near to the far
 // clipping plane: an object that is drawn can be dragged even when game rays
 // are told to pass through it.
+#include "platform/input/pointer_events.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/scene/engine.h"
-#include "platform/physics/physics.h"
-#include "platform/input/pointer_events.h"
 
 namespace platform {
 

@@ -5,7 +5,6 @@
 #include "platform/render/screen.h"
 #include "platform/scene/transform.h"
 
-
 namespace platform {
 
 LIPSTICK_REGISTER(Camera, "Camera", [](auto& t) { t.Op("Render", &Camera::Render); });
@@ -37,8 +36,8 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
   const Transform* transform = GetTransform();
   // The inverse of the camera's rigid placement, then Z flipped: the world
   // is left-handed with +Z forward, GL's eye space looks down -Z.
-  Matrix4x4 view = Matrix4x4::Rotate(Quaternion::Inverse(transform->Rotation())) *
-                   Matrix4x4::Translate(-transform->Position());
+  Matrix4x4 view =
+      Matrix4x4::Rotate(Quaternion::Inverse(transform->Rotation())) * Matrix4x4::Translate(-transform->Position());
   for (int col = 0; col < 4; ++col) view(2, col) = -view(2, col);
   return view;
 }

@@ -36,7 +36,8 @@ struct FloatProperty {
 
 const bool kMaterialLoader = [] {
   // Material assets: a ".material.json" file holding the fields of Material::Transfer.
-  Resources::AddLoader({&Material::StaticType(), {".material.json"},
+  Resources::AddLoader({&Material::StaticType(),
+                        {".material.json"},
                         [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
                           return ReadAssetObject<Material>(file);
                         }});

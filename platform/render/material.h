@@ -3,11 +3,11 @@
 // source.
 #pragma once
 
+#include "platform/base/field_transfer.h"
 #include "platform/base/math.h"
 #include "platform/base/object.h"
-#include "platform/render/texture.h"
-#include "platform/base/field_transfer.h"
 #include "platform/base/type_registry.h"
+#include "platform/render/texture.h"
 
 #include <map>
 #include <string>

@@ -70,8 +70,8 @@ void AddLathe(Mesh& mesh, const std::vector<ProfilePoint>& profile, int segments
     const float u = static_cast<float>(i) / static_cast<float>(segments);
     const float c = std::cos(kTau * u), s = std::sin(kTau * u);
     for (const ProfilePoint& p : profile)
-      AddVertex(mesh, {p.radius * c, p.y, p.radius * s}, Vector3{p.normal.x * c, p.normal.y, p.normal.x * s}.Normalized(),
-                {u, p.v});
+      AddVertex(mesh, {p.radius * c, p.y, p.radius * s},
+                Vector3{p.normal.x * c, p.normal.y, p.normal.x * s}.Normalized(), {u, p.v});
   }
   for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i)
     for (std::uint32_t j = 0; j + 1 < rows; ++j) {
@@ -97,7 +97,9 @@ void AppendHemisphere(std::vector<ProfilePoint>& profile, float radius, float ce
     // Bottom: from the pole (angle -90) up to the rim; top: from the rim to the pole.
     const float angle = up < 0 ? (-0.5f + 0.5f * t) * Mathf::PI : 0.5f * t * Mathf::PI;
     const float c = std::cos(angle), s = std::sin(angle);
-    profile.push_back({k == (up < 0 ? 0 : rings) ? 0.0f : radius * c, centreY + radius * s, {c, s},
+    profile.push_back({k == (up < 0 ? 0 : rings) ? 0.0f : radius * c,
+                       centreY + radius * s,
+                       {c, s},
                        Mathf::LerpUnclamped(vFrom, vTo, t)});
   }
 }

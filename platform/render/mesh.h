@@ -5,8 +5,8 @@
 
 #include "platform/base/math.h"
 #include "platform/base/object.h"
-#include "platform/scene/scene.h"
 #include "platform/base/type_registry.h"
+#include "platform/scene/scene.h"
 
 #include <cstdint>
 #include <string>

@@ -85,7 +85,8 @@ std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
   header.color_type = static_cast<std::uint8_t>(opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
   int error = spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
   if (error == 0) error = spng_set_ihdr(context.get(), &header);
-  if (error == 0) error = spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+  if (error == 0)
+    error = spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
   size_t length = 0;
   std::unique_ptr<void, BufferDeleter> buffer;
   if (error == 0) buffer.reset(spng_get_png_buffer(context.get(), &length, &error));

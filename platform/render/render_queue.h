@@ -5,8 +5,8 @@
 // sorting layer, order within the layer, then farthest first.
 #pragma once
 
-#include "platform/render/material.h"
 #include "platform/base/math.h"
+#include "platform/render/material.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "platform/render/render_target.h"
 
-#include "platform/scene/engine.h"
-#include "platform/render/graphics.h"
 #include "platform/base/log.h"
+#include "platform/render/graphics.h"
+#include "platform/scene/engine.h"
 
 #include <algorithm>
 
@@ -19,7 +19,8 @@ struct ActiveTarget {
 
 int CheckedSize(int size, const char* what) {
   const int clamped = std::clamp(size, 1, Texture2D::kMaxSize);
-  if (clamped != size) Log::Error("RenderTarget: {} {} is outside 1..{}; using {}", what, size, Texture2D::kMaxSize, clamped);
+  if (clamped != size)
+    Log::Error("RenderTarget: {} {} is outside 1..{}; using {}", what, size, Texture2D::kMaxSize, clamped);
   return clamped;
 }
 

@@ -7,8 +7,8 @@
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/scene/scene.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/scene.h"
 
 #include <string>
 #include <vector>

@@ -15,8 +15,7 @@ std::vector<std::pair<int, ScreenOverlay::Provider>>& Providers() {
 void ScreenOverlay::AddProvider(int order, Provider provider) {
   auto& providers = Providers();
   providers.emplace_back(order, std::move(provider));
-  std::stable_sort(providers.begin(), providers.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(providers.begin(), providers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::vector<ScreenQuad> ScreenOverlay::Collect() {

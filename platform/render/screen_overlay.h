@@ -14,10 +14,10 @@ namespace platform {
 class Texture2D;
 
 struct ScreenQuad {
-  Rect rect;                            // pixels
-  Color color = Color::White();         // multiplies the texture
-  const Texture2D* texture = nullptr;   // nullptr: a plain colour
-  Rect uv{0, 0, 1, 1};                  // normalised texture rectangle
+  Rect rect;                           // pixels
+  Color color = Color::White();        // multiplies the texture
+  const Texture2D* texture = nullptr;  // nullptr: a plain colour
+  Rect uv{0, 0, 1, 1};                 // normalised texture rectangle
   // Optional clip rectangle in pixels (width 0: no clipping).
   Rect clip;
 };

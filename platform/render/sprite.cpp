@@ -19,7 +19,8 @@ Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, float pixel
   const float height = static_cast<float>(texture->Height());
   const float x0 = std::clamp(rect.XMin(), 0.0f, width);
   const float y0 = std::clamp(rect.YMin(), 0.0f, height);
-  const Rect clipped = Rect::MinMaxRect(x0, y0, std::clamp(rect.XMax(), x0, width), std::clamp(rect.YMax(), y0, height));
+  const Rect clipped =
+      Rect::MinMaxRect(x0, y0, std::clamp(rect.XMax(), x0, width), std::clamp(rect.YMax(), y0, height));
   if (clipped != rect)
     Log::Error("Sprite.Create: the rect ({}, {}, {}x{}) lies outside the {}x{} texture '{}'; clipped", rect.x, rect.y,
                rect.width, rect.height, texture->Width(), texture->Height(), texture->Name());

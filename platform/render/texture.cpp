@@ -71,8 +71,8 @@ void Texture2D::Allocate(int width, int height, TextureFormat format, bool mipCh
   height_ = ClampSize(height, "height");
   format_ = format;
   mipChain_ = mipChain;
-  pixels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(BytesPerPixel(format)),
-                 0);
+  pixels_.assign(
+      static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(BytesPerPixel(format)), 0);
   // Every level starts as the colour that zero bytes read as, so the chain
   // already matches level 0.
   const Color32 blank = ReadPixel(pixels_.data(), format_);
@@ -260,9 +260,9 @@ void Texture2D::RebuildMipmaps() {
     const int width = std::max(1, sourceWidth / 2);
     const int height = std::max(1, sourceHeight / 2);
     auto source = [&](int x, int y) {
-      return level == 1 ? ReadPixel(&pixels_[Offset(x, y)], format_)
-                        : mips_[level - 2][static_cast<size_t>(y) * static_cast<size_t>(sourceWidth) +
-                                           static_cast<size_t>(x)];
+      return level == 1
+                 ? ReadPixel(&pixels_[Offset(x, y)], format_)
+                 : mips_[level - 2][static_cast<size_t>(y) * static_cast<size_t>(sourceWidth) + static_cast<size_t>(x)];
     };
     // The pixels of this level whose 2x2 source block meets the region.
     const int x0 = region.XMin() / 2;

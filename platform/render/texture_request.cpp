@@ -1,9 +1,9 @@
 #include "platform/render/texture_request.h"
 
-#include "platform/scene/engine.h"
 #include "platform/render/png.h"
-#include "platform/storage/storage.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/time.h"
+#include "platform/storage/storage.h"
 
 #include <string_view>
 

@@ -13,8 +13,8 @@
 #pragma once
 
 #include "platform/base/object.h"
-#include "platform/scene/routine.h"
 #include "platform/render/texture.h"
+#include "platform/scene/routine.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/scene/clone.h"
 
+#include "platform/base/log.h"
 #include "platform/scene/data_asset.h"
 #include "platform/scene/json_fields.h"
-#include "platform/base/log.h"
 #include "platform/scene/stage_file.h"
 
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #include "platform/scene/data_asset.h"
 
-#include "platform/scene/json_fields.h"
 #include "platform/base/log.h"
+#include "platform/scene/json_fields.h"
 
 namespace platform {
 

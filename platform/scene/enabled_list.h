@@ -2,8 +2,8 @@
 // that steps them once a frame (animations, animators).
 #pragma once
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
-#include "platform/storage/settings_store.h"
 #include "platform/scene/stages.h"
+#include "platform/storage/settings_store.h"
 #include "platform/storage/storage.h"
 
 #include <cassert>

@@ -28,8 +28,8 @@ class FieldError : public std::runtime_error {
 
 // Finds the object a reference value names ({"ref": id}, {"resource": path},
 // {"object": n}); nullptr for JSON null. Throws FieldError when it cannot.
-using ReferenceResolver = std::function<Object*(const nlohmann::json& value, const TypeInfo& expected,
-                                                const std::string& where)>;
+using ReferenceResolver =
+    std::function<Object*(const nlohmann::json& value, const TypeInfo& expected, const std::string& where)>;
 
 class JsonFieldReader final : public FieldTransfer {
  public:

@@ -1,9 +1,9 @@
 #include "platform/scene/operation_binding.h"
 
 #include "platform/base/log.h"
+#include "platform/base/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
-#include "platform/base/type_registry.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include "platform/scene/resources.h"
 
-#include "platform/scene/data_asset.h"
+#include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/data_asset.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/json_fields.h"
-#include "platform/base/log.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/stage_file.h"
 #include "platform/storage/storage.h"
@@ -78,15 +78,15 @@ bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(F
   if (!text) return false;
   try {
     const auto document = nlohmann::json::parse(*text);
-    JsonFieldReader reader(document, "", [](const nlohmann::json& value, const TypeInfo& expected,
-                                            const std::string& where) {
-      const auto path = value.find("resource");
-      if (path == value.end() || !path->is_string()) throw FieldError(where, "expected {\"resource\": path}");
-      Object* asset = Resources::Current().Load(path->get<std::string>(), expected);
-      if (asset == nullptr)
-        Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, path->get<std::string>());
-      return asset;
-    });
+    JsonFieldReader reader(
+        document, "", [](const nlohmann::json& value, const TypeInfo& expected, const std::string& where) {
+          const auto path = value.find("resource");
+          if (path == value.end() || !path->is_string()) throw FieldError(where, "expected {\"resource\": path}");
+          Object* asset = Resources::Current().Load(path->get<std::string>(), expected);
+          if (asset == nullptr)
+            Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, path->get<std::string>());
+          return asset;
+        });
     transfer(reader);
     return true;
   } catch (const nlohmann::json::parse_error& e) {

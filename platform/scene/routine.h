@@ -24,10 +24,10 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <utility>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #include "platform/scene/scene.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene_runtime.h"
 
 #include <algorithm>
@@ -214,8 +214,8 @@ RoutineHandle Behaviour::StartRoutine(std::shared_ptr<IRoutine> routine) {
     return {};
   }
   if (IsDestroyed() || GetSceneObject() == nullptr || !GetSceneObject()->ActiveInHierarchy()) {
-    Log::Error("{}->StartRoutine: cannot start a routine because the scene object '{}' is inactive",
-               Type().simpleName, Name());
+    Log::Error("{}->StartRoutine: cannot start a routine because the scene object '{}' is inactive", Type().simpleName,
+               Name());
     return {};
   }
   return Engine::Current().GetScheduler().Start(*this, std::move(routine));

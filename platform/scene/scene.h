@@ -18,8 +18,8 @@
 #include "platform/base/math.h"
 #include "platform/base/object.h"
 #include "platform/base/object_registry.h"
-#include "platform/scene/routine.h"
 #include "platform/base/type_registry.h"
+#include "platform/scene/routine.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/scene/scene_runtime.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "platform/scene/scheduler.h"
 
+#include "platform/base/type_registry.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
 #include "platform/scene/time.h"
-#include "platform/base/type_registry.h"
 
 #include <algorithm>
 
@@ -179,9 +179,8 @@ void Scheduler::StopAll(const Behaviour& owner) {
 }
 
 size_t Scheduler::RunningCount() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
-    return !e->stopped && e->wait != WaitKind::Finished;
-  }));
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [](const auto& e) { return !e->stopped && e->wait != WaitKind::Finished; }));
 }
 
 void Scheduler::Sweep() {

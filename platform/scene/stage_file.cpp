@@ -1,7 +1,7 @@
 #include "platform/scene/stage_file.h"
 
-#include "platform/scene/json_fields.h"
 #include "platform/base/log.h"
+#include "platform/scene/json_fields.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
@@ -45,7 +45,8 @@ class Builder {
 
     if (auto it = node.find("components"); it != node.end()) {
       if (!it->is_array()) throw FieldError(where + "/components", "expected a list");
-      for (size_t i = 0; i < it->size(); ++i) BuildComponent((*it)[i], fmt::format("{}/components/{}", where, i), object);
+      for (size_t i = 0; i < it->size(); ++i)
+        BuildComponent((*it)[i], fmt::format("{}/components/{}", where, i), object);
     }
     if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array()) throw FieldError(where + "/children", "expected a list");

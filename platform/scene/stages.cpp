@@ -1,8 +1,8 @@
 #include "platform/scene/stages.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
 #include "platform/scene/stage_file.h"

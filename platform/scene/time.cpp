@@ -1,7 +1,7 @@
 #include "platform/scene/time.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 
 #include <algorithm>
 

@@ -74,7 +74,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   SceneObject* object = GetSceneObject();
   if (parent != nullptr && (parent->IsChildOf(this) || parent->IsDestroyed())) {
-    Log::Error("Transform->SetParent: '{}' cannot become a child of '{}'", object->Name(), parent->GetSceneObject()->Name());
+    Log::Error("Transform->SetParent: '{}' cannot become a child of '{}'", object->Name(),
+               parent->GetSceneObject()->Name());
     return;
   }
   if (parent != nullptr && parent->GetSceneObject()->InStage() != object->InStage()) {
@@ -104,8 +105,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                    divide(worldScale.z, parentScale.z)};
   }
-  if (object->InStage())
-    object->RefreshActive(parent_ == nullptr || parent_->GetSceneObject()->ActiveInHierarchy());
+  if (object->InStage()) object->RefreshActive(parent_ == nullptr || parent_->GetSceneObject()->ActiveInHierarchy());
 }
 
 void Transform::Detach() {

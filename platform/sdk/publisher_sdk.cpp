@@ -1,9 +1,9 @@
 #include "platform/sdk/publisher_sdk.h"
 
-#include "platform/scene/engine.h"
-#include "platform/sdk/publisher_sdk_state.h"
-#include "platform/scene/resources.h"
 #include "platform/render/screen.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/resources.h"
+#include "platform/sdk/publisher_sdk_state.h"
 
 #include <cmath>
 #include <utility>
@@ -67,8 +67,7 @@ void CloseFullScreenIfDue(PublisherSdkState& s) {
   auto onContinue = std::exchange(s.onContinue, nullptr);
   auto onResult = std::exchange(s.onResult, nullptr);
   s.modalViewClosed.Invoke();
-  if (closed == FullScreenAd::Interstitial && onContinue)
-    detail::CallSdkHandler("OrvoInterstitials.Show", onContinue);
+  if (closed == FullScreenAd::Interstitial && onContinue) detail::CallSdkHandler("OrvoInterstitials.Show", onContinue);
   if (closed == FullScreenAd::RewardedVideo && onResult) {
     const bool result = s.config.rewardedVideoResult;
     detail::CallSdkHandler("OrvoRewardedVideo.Show", [&] { onResult(result); });
@@ -85,9 +84,8 @@ void DeliverPending(Engine& engine) {
 }
 
 [[maybe_unused]] const bool registered = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Input, [&engine] { DeliverPending(engine); });
-  });
+  Engine::AddModule(
+      [](Engine& engine) { engine.AddFrameHook(FramePhase::Input, [&engine] { DeliverPending(engine); }); });
   return true;
 }();
 
@@ -138,7 +136,8 @@ bool OrvoInterstitials::Show(const std::string& location, std::function<void()> 
   const bool started = s.setUp && s.config.interstitialReady &&
                        StartFullScreen(FullScreenAd::Interstitial, s.config.interstitialSeconds, location);
   if (!started) {
-    if (onContinue) Queue([onContinue = std::move(onContinue)] { detail::CallSdkHandler("OrvoInterstitials.Show", onContinue); });
+    if (onContinue)
+      Queue([onContinue = std::move(onContinue)] { detail::CallSdkHandler("OrvoInterstitials.Show", onContinue); });
     return false;
   }
   Log::Info("publisher SDK: interstitial at \"{}\"", location);
@@ -159,7 +158,9 @@ bool OrvoRewardedVideo::Show(const std::string& location, std::function<void(boo
                        StartFullScreen(FullScreenAd::RewardedVideo, s.config.rewardedVideoSeconds, location);
   if (!started) {
     if (onResult)
-      Queue([onResult = std::move(onResult)] { detail::CallSdkHandler("OrvoRewardedVideo.Show", [&] { onResult(false); }); });
+      Queue([onResult = std::move(onResult)] {
+        detail::CallSdkHandler("OrvoRewardedVideo.Show", [&] { onResult(false); });
+      });
     return false;
   }
   Log::Info("publisher SDK: rewarded video at \"{}\"", location);

@@ -60,7 +60,9 @@ Json ToJson(const SettingsStore::Value& value) {
   return std::visit(
       [](const auto& content) {
         using T = std::decay_t<decltype(content)>;
-        const char* type = std::is_same_v<T, std::string> ? kStringType : std::is_same_v<T, int> ? kIntType : kFloatType;
+        const char* type = std::is_same_v<T, std::string> ? kStringType
+                           : std::is_same_v<T, int>       ? kIntType
+                                                          : kFloatType;
         Json entry = Json::object();
         entry[type] = content;
         return entry;
@@ -181,8 +183,10 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SettingsStore::Set(std::string_view key, Value value) {
-  if (const auto it = values_.find(key); it != values_.end()) it->second = std::move(value);
-  else values_.emplace(std::string(key), std::move(value));
+  if (const auto it = values_.find(key); it != values_.end())
+    it->second = std::move(value);
+  else
+    values_.emplace(std::string(key), std::move(value));
   Save();
 }
 

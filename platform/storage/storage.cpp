@@ -94,9 +94,12 @@ bool WriteAtomically(const fs::path& file, std::span<const std::byte> data) {
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return fail("cannot create a temporary file beside it", LastError());
   const char* step = nullptr;
-  if (!WriteAll(fd, data)) step = "cannot write the temporary file";
-  else if (::fchmod(fd, PermissionsFor(file)) != 0) step = "cannot set the temporary file's permissions";
-  else if (::fsync(fd) != 0) step = "cannot flush the temporary file";
+  if (!WriteAll(fd, data))
+    step = "cannot write the temporary file";
+  else if (::fchmod(fd, PermissionsFor(file)) != 0)
+    step = "cannot set the temporary file's permissions";
+  else if (::fsync(fd) != 0)
+    step = "cannot flush the temporary file";
   std::string reason = step ? LastError() : std::string();
   if (::close(fd) != 0 && !step) {
     step = "cannot close the temporary file";
@@ -121,8 +124,10 @@ bool WriteAtomically(const fs::path& file, std::span<const std::byte> data) {
 std::string Printable(std::string_view name) {
   std::string out;
   for (const char c : name) {
-    if (c == '\0') out += "\\0";
-    else out += c;
+    if (c == '\0')
+      out += "\\0";
+    else
+      out += c;
   }
   return out;
 }

@@ -1,8 +1,8 @@
 #include "platform/tween/tween.h"
 
 #include "platform/animation/animation_curve.h"
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_group.h"
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 // Tweeny's headers need the fixed-width integer types declared first.
-#include <cstdint>
 #include <tweeny/tweeny.h>
+#include <cstdint>
 
 namespace platform {
 
@@ -93,13 +93,14 @@ class TweenService {
 
   template <typename Predicate>
   bool Any(Predicate predicate) const {
-    return std::any_of(tweens_.begin(), tweens_.end(),
-                       [&](const auto& tween) { return !tween->finished && !tween->TargetGone() && predicate(*tween); });
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const auto& tween) {
+      return !tween->finished && !tween->TargetGone() && predicate(*tween);
+    });
   }
 
   size_t Count() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [](const auto& tween) { return !tween->finished && !tween->TargetGone(); }));
+    return static_cast<size_t>(std::count_if(
+        tweens_.begin(), tweens_.end(), [](const auto& tween) { return !tween->finished && !tween->TargetGone(); }));
   }
 
   void Step(float scaledDelta, float unscaledDelta) {
@@ -258,7 +259,9 @@ bool TweenHandle::IsRunning() const {
 
 // --- Tween --------------------------------------------------------------------
 
-TweenHandle Tween::Move(SceneObject* target, Vector3 to, float seconds) { return Move(TransformOf(target), to, seconds); }
+TweenHandle Tween::Move(SceneObject* target, Vector3 to, float seconds) {
+  return Move(TransformOf(target), to, seconds);
+}
 TweenHandle Tween::Move(Transform* target, Vector3 to, float seconds) {
   return TransformTween(
       "Move", target, to, seconds, [](Transform& t) { return t.Position(); },

@@ -1,7 +1,7 @@
 #include "platform/ui/canvas.h"
 
-#include "platform/scene/engine.h"
 #include "platform/render/screen.h"
+#include "platform/scene/engine.h"
 
 #include <algorithm>
 #include <cmath>

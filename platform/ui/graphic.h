@@ -6,8 +6,8 @@
 #pragma once
 
 #include "platform/base/math.h"
-#include "platform/scene/scene.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/rect_transform.h"
 
 #include <vector>

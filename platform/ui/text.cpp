@@ -48,7 +48,7 @@ void Text::Draw(const UiDrawState& state, std::vector<ScreenQuad>& out) const {
   // Glyphs are rasterised at the canvas's scale; the element's own scaling
   // (a popup growing in) stretches their quads.
   const Vector2 stretch{std::fabs(state.frame.scale.x / state.canvasScale),
-                       std::fabs(state.frame.scale.y / state.canvasScale)};
+                        std::fabs(state.frame.scale.y / state.canvasScale)};
   if (!(stretch.x > 0) || !(stretch.y > 0)) return;
   const Vector2 box{screen.width / stretch.x, screen.height / stretch.y};
   for (const TextLine& line : LayoutIn(box, *font)) {
@@ -57,8 +57,7 @@ void Text::Draw(const UiDrawState& state, std::vector<ScreenQuad>& out) const {
       const Glyph& glyph = font->GetGlyph(c);
       if (glyph.texture != nullptr) {
         ScreenQuad quad;
-        quad.rect = {screen.x + (penX + glyph.box.x) * stretch.x,
-                     screen.y + (line.pen.y + glyph.box.y) * stretch.y,
+        quad.rect = {screen.x + (penX + glyph.box.x) * stretch.x, screen.y + (line.pen.y + glyph.box.y) * stretch.y,
                      glyph.box.width * stretch.x, glyph.box.height * stretch.y};
         quad.color = color;
         quad.texture = glyph.texture;

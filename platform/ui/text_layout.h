@@ -15,9 +15,15 @@
 namespace platform {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 struct TextLayoutSettings {
@@ -35,7 +41,7 @@ struct TextLayoutSettings {
 struct TextLine {
   std::u32string text;  // without the break and the trailing spaces
   float width = 0;
-  Vector2 pen;          // the first glyph's origin on the baseline
+  Vector2 pen;  // the first glyph's origin on the baseline
 };
 
 using GlyphAdvance = std::function<float(char32_t)>;

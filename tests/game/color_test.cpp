@@ -27,7 +27,8 @@ TEST(ColorBlend, MixesAndBrightens) {
       {{10, 20, 30, 0}, {10, 20, 30, 0}, 50, {12, 24, 36, 255}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ColorBlend::Blend(c.a, c.b, c.proportion), c.expected) << c.a << " into " << c.b << " at " << c.proportion;
+    EXPECT_EQ(ColorBlend::Blend(c.a, c.b, c.proportion), c.expected)
+        << c.a << " into " << c.b << " at " << c.proportion;
 }
 
 TEST(PlateColors, TheEmptyPlateRuleLooksAtRgbOnly) {
@@ -59,10 +60,8 @@ TEST(PlateColors, TheMatchScoreRunsFrom0To99) {
   };
   const Case cases[] = {
       {{10, 20, 30, 255}, {10, 20, 30, 0}, 99},  // alpha plays no part
-      {{13, 22, 32, 255}, {10, 20, 30, 255}, 99},
-      {{14, 22, 32, 255}, {10, 20, 30, 255}, 98},
-      {{0, 0, 0, 255}, {255, 255, 255, 255}, 0},
-      {{255, 255, 255, 255}, {0, 0, 0, 255}, 0},
+      {{13, 22, 32, 255}, {10, 20, 30, 255}, 99}, {{14, 22, 32, 255}, {10, 20, 30, 255}, 98},
+      {{0, 0, 0, 255}, {255, 255, 255, 255}, 0},  {{255, 255, 255, 255}, {0, 0, 0, 255}, 0},
   };
   for (const auto& c : cases) {
     PlateControl::ResetColors(c.target);

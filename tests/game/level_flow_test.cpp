@@ -12,8 +12,8 @@
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
-#include "platform/scene/engine.h"
 #include "platform/input/input.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 #include "platform/ui/ui.h"
 

@@ -1,6 +1,6 @@
 // The search for the best reachable mix of a level.
-#include "game/color_blend.h"
 #include "game/level_search.h"
+#include "game/color_blend.h"
 #include "game/plate_control.h"
 
 #include <gtest/gtest.h>

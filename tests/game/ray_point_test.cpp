@@ -1,8 +1,8 @@
 // The palette brush: stamps where its ray hits a plate, the proportion floor,
 // the edges, and the commit.
+#include "game/ray_point.h"
 #include "game/color_blend.h"
 #include "game/plate_control.h"
-#include "game/ray_point.h"
 #include "support/engine_fixture.h"
 
 #include "platform/physics/collider.h"

@@ -1,6 +1,6 @@
 // Painting the lips in bands and colouring the applicator brush.
-#include "game/plate_control.h"
 #include "game/smear_event.h"
+#include "game/plate_control.h"
 #include "support/engine_fixture.h"
 
 #include "platform/render/material.h"

@@ -1,15 +1,15 @@
 // The lipstick tool driven by real pointer events: what a drag commits, the
 // decal colour during and after a drag, and the wear of the head.
+#include "game/tool_control.h"
 #include "game/color_blend.h"
 #include "game/plate_control.h"
-#include "game/tool_control.h"
 #include "support/engine_fixture.h"
 
-#include "platform/render/camera.h"
+#include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
+#include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/paint/paint.h"
 #include "platform/render/renderer.h"
 
 using namespace platform;

@@ -2,8 +2,8 @@
 // user folders, for tests that step frames at a fixed delta.
 #pragma once
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/storage/storage.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@ namespace testing_support {
 
 inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
   std::random_device seed;
-  const auto folder = std::filesystem::temp_directory_path() /
-                      (prefix + "-" + std::to_string(seed()) + "-" + std::to_string(seed()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(seed()) + "-" + std::to_string(seed()));
   std::filesystem::create_directories(folder);
   return folder;
 }

@@ -11,9 +11,9 @@
 namespace {
 
 const bool kDriverPinned = [] {
-  for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0",
-                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-                              "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
+  for (const char* library :
+       {"libEGL_mesa.so.0", "libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+        "/usr/lib/x86_64-linux-gnu/dri/kms_swrast_dri.so"})
     dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
   return true;
 }();

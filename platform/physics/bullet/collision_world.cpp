@@ -19,13 +19,13 @@
 // (distance <= 0), since a broadphase overlap only compares bounding boxes.
 #include "platform/physics/collision_world.h"
 
-#include "platform/physics/collider.h"
 #include "platform/base/log.h"
+#include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/transform.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,8 +82,8 @@ struct MeshData {
         std::all_of(triangles.begin(), triangles.end(), [&](std::uint32_t i) { return i < vertexCount; });
     const bool verticesFinite = std::all_of(mesh.vertices.begin(), mesh.vertices.end(), IsFinite);
     if (triangles.empty() || triangles.size() % 3 != 0 || !indexable || !indicesValid || !verticesFinite) {
-      Log::Warning("MeshCollider '{}': mesh '{}' has no valid triangle list; the collider is left out",
-                   owner.Name(), mesh.Name());
+      Log::Warning("MeshCollider '{}': mesh '{}' has no valid triangle list; the collider is left out", owner.Name(),
+                   mesh.Name());
       return nullptr;
     }
     auto data = std::make_unique<MeshData>();
@@ -239,9 +239,7 @@ struct CollisionWorld::Impl {
       case ColliderShape::Kind::Box:
         key.dimensions = AtLeastMinimum(Abs(Vector3::Scale(shape.size, lossy)) * 0.5f);
         break;
-      case ColliderShape::Kind::Sphere:
-        key.dimensions.x = std::fabs(shape.radius) * MaxComponent(Abs(lossy));
-        break;
+      case ColliderShape::Kind::Sphere: key.dimensions.x = std::fabs(shape.radius) * MaxComponent(Abs(lossy)); break;
       case ColliderShape::Kind::Mesh:
         origin = entry.position;
         key.dimensions = AwayFromZero(lossy);
@@ -268,7 +266,8 @@ struct CollisionWorld::Impl {
 
   void Rebuild(Entry& entry, const ShapeKey& key, const Mesh* mesh) {
     LeaveWorld(entry);
-    const bool meshChanged = !entry.key || entry.key->meshId != key.meshId || entry.key->meshRevision != key.meshRevision;
+    const bool meshChanged =
+        !entry.key || entry.key->meshId != key.meshId || entry.key->meshRevision != key.meshRevision;
     entry.key = key;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<MeshData> meshData;
@@ -281,9 +280,7 @@ struct CollisionWorld::Impl {
         shape = std::move(box);
         break;
       }
-      case ColliderShape::Kind::Sphere:
-        shape = std::make_unique<btSphereShape>(key.dimensions.x);
-        break;
+      case ColliderShape::Kind::Sphere: shape = std::make_unique<btSphereShape>(key.dimensions.x); break;
       case ColliderShape::Kind::Mesh:
         if (mesh == nullptr) break;
         // A mesh that failed to build is not tried again until it changes.

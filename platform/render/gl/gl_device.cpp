@@ -1,7 +1,7 @@
 #include "platform/render/gl/gl_device.h"
 
-#include "platform/render/camera.h"
 #include "platform/base/log.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -80,7 +80,8 @@ bool Device::Open(bool headless) {
   glCullFace(GL_BACK);
   open_ = true;
   Log::Info("Graphics: {} on {} ({})", headless ? "headless" : "windowed",
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)), reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   return true;
 }
 
@@ -143,8 +144,8 @@ void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   SetBlending(true);
-  const Matrix4x4 projection = Matrix4x4::Ortho(0, static_cast<float>(screen.Width()), 0,
-                                                static_cast<float>(screen.Height()), -1, 1);
+  const Matrix4x4 projection =
+      Matrix4x4::Ortho(0, static_cast<float>(screen.Width()), 0, static_cast<float>(screen.Height()), -1, 1);
   program_.SetLit(false);
   for (const ScreenQuad& quad : quads) {
     if (quad.clip.width > 0) {
@@ -194,7 +195,8 @@ void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQ
   glDepthMask(GL_TRUE);
   glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (const Camera* camera : cameras) RenderCamera(*camera);
   DrawOverlay(overlay);
   Present();

@@ -9,11 +9,11 @@
 // shadows, custom shaders, camera viewport rectangles, frustum culling.
 #pragma once
 
+#include "platform/base/math.h"
 #include "platform/render/gl/gl_framebuffers.h"
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_textures.h"
-#include "platform/base/math.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"

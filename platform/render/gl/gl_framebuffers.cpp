@@ -70,8 +70,8 @@ bool Framebuffer::Ensure(int width, int height, int depthBits, int samples) {
     fbo_ = MakeFramebuffer(color_, depth_);
   }
   if (fbo_ != 0) return true;
-  Log::Error("Graphics: a {}x{} framebuffer with {} depth bits and {} samples cannot be made", width, height,
-             depthBits, samples);
+  Log::Error("Graphics: a {}x{} framebuffer with {} depth bits and {} samples cannot be made", width, height, depthBits,
+             samples);
   Free();
   return false;
 }

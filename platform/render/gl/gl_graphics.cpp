@@ -2,16 +2,16 @@
 // that every engine gets.
 #include "platform/render/graphics.h"
 
-#include "platform/render/camera.h"
-#include "platform/scene/engine.h"
-#include "platform/render/gl/gl_device.h"
 #include "platform/base/object_registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_device.h"
 #include "platform/render/png.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
 #include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -23,7 +23,8 @@ namespace {
 bool WantsHeadless() {
   if (Engine::Current().Options().headless) return true;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) return true;
+  if (driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
+    return true;
   return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "platform/render/gl/gl_meshes.h"
 
-#include "platform/render/gl/gl_program.h"
 #include "platform/base/log.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/mesh.h"
 
 #include <algorithm>
@@ -31,8 +31,8 @@ bool GpuMesh::Upload(std::span<const Vector3> positions, std::span<const Vector3
     glEnableVertexAttribArray(kUvAttribute);
     glVertexAttribPointer(kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   }
-  const bool indicesValid = std::all_of(triangles.begin(), triangles.end(),
-                                        [&](std::uint32_t index) { return index < positions.size(); });
+  const bool indicesValid =
+      std::all_of(triangles.begin(), triangles.end(), [&](std::uint32_t index) { return index < positions.size(); });
   // Normals and texture coordinates that do not match the vertex count read as zero.
   std::vector<float> interleaved(positions.size() * kFloatsPerVertex, 0.0f);
   for (size_t i = 0; i < positions.size(); ++i) {

@@ -37,8 +37,7 @@ class DrawProgram {
 
  private:
   GLuint program_ = 0;
-  GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, uvTransform_ = -1, lit_ = -1, lightDirection_ = -1,
-        texture_ = -1;
+  GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, uvTransform_ = -1, lit_ = -1, lightDirection_ = -1, texture_ = -1;
 };
 
 }  // namespace platform::gl

@@ -8,12 +8,12 @@
 // fallback fonts for code points the face lacks.
 #include "platform/ui/font.h"
 
-#include "platform/scene/engine.h"
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/render/texture.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
 #include "platform/storage/storage.h"
-#include "platform/render/texture.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,7 +1,7 @@
 #include "platform/window/sdl/sdl_window.h"
 
-#include "platform/render/window_mapping.h"
 #include "platform/render/screen.h"
+#include "platform/render/window_mapping.h"
 #include "platform/scene/engine.h"
 
 #include <SDL2/SDL.h>
@@ -175,7 +175,8 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int sc
       // events themselves come through, so each contact arrives once.
       case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-          out.push_back(InputEvent::PointerMove(at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
+          out.push_back(
+              InputEvent::PointerMove(at(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

@@ -6,9 +6,9 @@
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animation_curve.h"
-#include "platform/scene/json_fields.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer.h"
+#include "platform/scene/json_fields.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/stage_file.h"
@@ -49,23 +49,21 @@ const AnimationCurve kStepIn({{0, 1, 0, 0}, {1, 3, AnimationCurve::kStepTangent,
 
 INSTANTIATE_TEST_SUITE_P(
     Hermite, CurveEvaluation,
-    testing::Values(CurvePoint{"first key", kFalloff, 0.0f, 1.0f}, CurvePoint{"last key", kFalloff, 1.0f, 0.0f},
-                    // h00 + h11·m1 = 0.5 + (−0.125)(−1)
-                    CurvePoint{"between keys", kFalloff, 0.5f, 0.625f},
-                    CurvePoint{"clamped before", kFalloff, -3.0f, 1.0f},
-                    CurvePoint{"clamped after", kFalloff, 7.0f, 0.0f},
-                    // h10(0.5) · 2 · 2 = 0.125 · 4
-                    CurvePoint{"tangent scaled by segment", kLongSegment, 1.0f, 0.5f},
-                    CurvePoint{"linear", AnimationCurve::Linear(0, 0, 2, 4), 0.5f, 1.0f},
-                    CurvePoint{"linear, later", AnimationCurve::Linear(0, 0, 2, 4), 1.5f, 3.0f},
-                    CurvePoint{"ease in-out midpoint", AnimationCurve::EaseInOut(0, 0, 1, 10), 0.5f, 5.0f},
-                    CurvePoint{"ease in-out slow start", AnimationCurve::EaseInOut(0, 0, 1, 10), 0.1f, 0.28f},
-                    CurvePoint{"constant", AnimationCurve::Constant(0, 1, 4), 0.3f, 4.0f},
-                    CurvePoint{"step out holds", kStepOut, 0.99f, 1.0f},
-                    CurvePoint{"step out lands", kStepOut, 1.0f, 3.0f},
-                    CurvePoint{"step in holds", kStepIn, 0.5f, 1.0f},
-                    CurvePoint{"no keys", AnimationCurve(), 0.5f, 0.0f},
-                    CurvePoint{"one key", AnimationCurve({{0.5f, 7, 3, 3}}), -1.0f, 7.0f}));
+    testing::Values(
+        CurvePoint{"first key", kFalloff, 0.0f, 1.0f}, CurvePoint{"last key", kFalloff, 1.0f, 0.0f},
+        // h00 + h11·m1 = 0.5 + (−0.125)(−1)
+        CurvePoint{"between keys", kFalloff, 0.5f, 0.625f}, CurvePoint{"clamped before", kFalloff, -3.0f, 1.0f},
+        CurvePoint{"clamped after", kFalloff, 7.0f, 0.0f},
+        // h10(0.5) · 2 · 2 = 0.125 · 4
+        CurvePoint{"tangent scaled by segment", kLongSegment, 1.0f, 0.5f},
+        CurvePoint{"linear", AnimationCurve::Linear(0, 0, 2, 4), 0.5f, 1.0f},
+        CurvePoint{"linear, later", AnimationCurve::Linear(0, 0, 2, 4), 1.5f, 3.0f},
+        CurvePoint{"ease in-out midpoint", AnimationCurve::EaseInOut(0, 0, 1, 10), 0.5f, 5.0f},
+        CurvePoint{"ease in-out slow start", AnimationCurve::EaseInOut(0, 0, 1, 10), 0.1f, 0.28f},
+        CurvePoint{"constant", AnimationCurve::Constant(0, 1, 4), 0.3f, 4.0f},
+        CurvePoint{"step out holds", kStepOut, 0.99f, 1.0f}, CurvePoint{"step out lands", kStepOut, 1.0f, 3.0f},
+        CurvePoint{"step in holds", kStepIn, 0.5f, 1.0f}, CurvePoint{"no keys", AnimationCurve(), 0.5f, 0.0f},
+        CurvePoint{"one key", AnimationCurve({{0.5f, 7, 3, 3}}), -1.0f, 7.0f}));
 
 TEST(AnimationCurveTest, KeepsKeysInTimeOrderAndRefusesASecondKeyAtOneTime) {
   AnimationCurve curve;
@@ -82,9 +80,8 @@ TEST(AnimationCurveTest, ReadsCompactKeysFromAFileAndWritesThemBack) {
   LogCapture log;
   const auto file = nlohmann::json::parse(R"({"keys": [[1, 0, -1, 1e30], [0, 1], [2, 5, 0]]})");
   AnimationCurve curve;
-  JsonFieldReader reader(file, "", [](const nlohmann::json&, const TypeInfo&, const std::string&) -> Object* {
-    return nullptr;
-  });
+  JsonFieldReader reader(file, "",
+                         [](const nlohmann::json&, const TypeInfo&, const std::string&) -> Object* { return nullptr; });
   curve.Transfer(reader);
 
   ASSERT_EQ(curve.Length(), 2) << "the three-number key is refused";

@@ -50,10 +50,8 @@ TEST_P(EulerRoundTrip, GivesAnglesInRangeThatRebuildTheSameRotation) {
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          testing::Values(EulerCase{{0, 0, 0}, {0, 0, 0}}, EulerCase{{0, 180, 0}, {0, 180, 0}},
                                          EulerCase{{90, 0, 0}, {90, 0, 0}}, EulerCase{{270, 0, 0}, {270, 0, 0}},
-                                         EulerCase{{30, 45, 60}, {30, 45, 60}},
-                                         EulerCase{{-30, -90, 0}, {330, 270, 0}},
-                                         EulerCase{{400, 0, 720}, {40, 0, 0}},
-                                         EulerCase{{80, 10, 350}, {80, 10, 350}},
+                                         EulerCase{{30, 45, 60}, {30, 45, 60}}, EulerCase{{-30, -90, 0}, {330, 270, 0}},
+                                         EulerCase{{400, 0, 720}, {40, 0, 0}}, EulerCase{{80, 10, 350}, {80, 10, 350}},
                                          // x beyond 90 is stored the other way round.
                                          EulerCase{{180, 0, 0}, {0, 180, 180}},
                                          // Looking straight down, y carries the turn about z.
@@ -236,15 +234,12 @@ TEST_P(MathfApproximately, ToleratesRelativeErrorAndTinyAbsoluteError) {
   EXPECT_EQ(Mathf::Approximately(a, b), equal) << a << " vs " << b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MathfApproximately,
-                         testing::Values(ApproximatelyCase{1.0f, 1.0f, true},
-                                         ApproximatelyCase{1.0f, 1.0f + 1e-7f, true},
-                                         ApproximatelyCase{1.0f, 1.00001f, false},
-                                         ApproximatelyCase{1e6f, 1e6f + 0.5f, true},
-                                         ApproximatelyCase{1e6f, 1e6f + 2.0f, false},
-                                         ApproximatelyCase{0.0f, 1e-40f, true},
-                                         ApproximatelyCase{0.0f, 1e-30f, false},
-                                         ApproximatelyCase{-1.0f, 1.0f, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MathfApproximately,
+    testing::Values(ApproximatelyCase{1.0f, 1.0f, true}, ApproximatelyCase{1.0f, 1.0f + 1e-7f, true},
+                    ApproximatelyCase{1.0f, 1.00001f, false}, ApproximatelyCase{1e6f, 1e6f + 0.5f, true},
+                    ApproximatelyCase{1e6f, 1e6f + 2.0f, false}, ApproximatelyCase{0.0f, 1e-40f, true},
+                    ApproximatelyCase{0.0f, 1e-30f, false}, ApproximatelyCase{-1.0f, 1.0f, false}));
 
 TEST(MathfTest, WrapsRoundsAndSaturates) {
   EXPECT_FLOAT_EQ(Mathf::Repeat(-1, 3), 2);

@@ -1,7 +1,7 @@
 // System information: locale names to languages, the language names as
 // stored data, and the device language taken from the environment.
-#include "support/scoped_environment.h"
 #include "platform/base/system.h"
+#include "support/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,13 @@ namespace {
 TEST(SystemLanguage, NamesAndValuesAreFixed) {
   // Stored settings and table paths use these names; a change breaks them.
   constexpr std::string_view names[] = {
-      "Afrikaans", "Arabic", "Basque", "Belarusian", "Bulgarian", "Catalan", "Chinese", "Czech", "Danish",
-      "Dutch", "English", "Estonian", "Faroese", "Finnish", "French", "German", "Greek", "Hebrew",
-      "Hungarian", "Icelandic", "Indonesian", "Italian", "Japanese", "Korean", "Latvian", "Lithuanian",
-      "Norwegian", "Polish", "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak", "Slovenian",
-      "Spanish", "Swedish", "Thai", "Turkish", "Ukrainian", "Vietnamese", "ChineseSimplified",
-      "ChineseTraditional", "Unknown"};
+      "Afrikaans",  "Arabic",   "Basque",  "Belarusian",    "Bulgarian",  "Catalan",           "Chinese",
+      "Czech",      "Danish",   "Dutch",   "English",       "Estonian",   "Faroese",           "Finnish",
+      "French",     "German",   "Greek",   "Hebrew",        "Hungarian",  "Icelandic",         "Indonesian",
+      "Italian",    "Japanese", "Korean",  "Latvian",       "Lithuanian", "Norwegian",         "Polish",
+      "Portuguese", "Romanian", "Russian", "SerboCroatian", "Slovak",     "Slovenian",         "Spanish",
+      "Swedish",    "Thai",     "Turkish", "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional",
+      "Unknown"};
   static_assert(std::size(names) == 43);
   for (std::int32_t value = 0; value < 43; ++value) {
     const auto language = static_cast<SystemLanguage>(value);

@@ -112,7 +112,7 @@ class PointerEventsTest : public PointerInputTest {
     object->GetTransform()->SetParent(owner->GetTransform(), false);
     auto* rect = object->AddComponent<RectTransform>();
     const Rect base = owner->GetComponent<RectTransform>() ? owner->GetComponent<RectTransform>()->GetScreenRect()
-                                                            : Rect{0, 0, 720, 1280};
+                                                           : Rect{0, 0, 720, 1280};
     rect->SetAnchorMin({0, 0});
     rect->SetAnchorMax({0, 0});
     rect->SetPivot({0, 0});

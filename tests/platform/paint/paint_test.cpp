@@ -2,12 +2,12 @@
 // the hit-between tool painting the plate where its point A points.
 #include "support/engine_fixture.h"
 
-#include "platform/render/mesh.h"
 #include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
+#include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
-#include "platform/scene/scene.h"
 #include "platform/render/texture.h"
+#include "platform/scene/scene.h"
 
 #include <cmath>
 #include <limits>
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Softness, BrushCoverageTest,
                          ::testing::Values(CoverageCase{0, 0, 1}, CoverageCase{0, 9.9f, 1}, CoverageCase{0, 10, 0},
                                            CoverageCase{1, 0, 1}, CoverageCase{1, 5, 0.5f}, CoverageCase{1, 10, 0},
                                            CoverageCase{0.5f, 5, 1}, CoverageCase{0.5f, 7.5f, 0.5f},
-                                           CoverageCase{0.5f, 12, 0}, CoverageCase{-3, 9, 1}, CoverageCase{4, 5, 0.5f}));
+                                           CoverageCase{0.5f, 12, 0}, CoverageCase{-3, 9, 1},
+                                           CoverageCase{4, 5, 0.5f}));
 
 class PaintStrokeTest : public testing_support::EngineTest {
  protected:
@@ -121,8 +122,7 @@ struct ReferenceCase {
   PaintBrush brush;
 };
 
-class StampReferenceTest : public testing_support::EngineTest,
-                           public ::testing::WithParamInterface<ReferenceCase> {
+class StampReferenceTest : public testing_support::EngineTest, public ::testing::WithParamInterface<ReferenceCase> {
  protected:
   StampReferenceTest() { Engine(); }
 };
@@ -160,7 +160,8 @@ TEST_P(StampReferenceTest, MatchesThePerPixelDefinition) {
         for (int ox = -1; ox <= 1; ++ox) {
           if (!repeat && (ox != 0 || oy != 0)) continue;
           const Vector2 shift{static_cast<float>(ox * kSize), static_cast<float>(oy * kSize)};
-          distance = std::min(distance, DistanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}, c.from + shift, c.to + shift));
+          distance = std::min(distance, DistanceToSegment({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
+                                                          c.from + shift, c.to + shift));
         }
       const float alpha = strength * BrushCoverage(c.brush, distance);
       const Color32 old = before[static_cast<size_t>(y * kSize + x)];
@@ -182,20 +183,38 @@ TEST_P(StampReferenceTest, MatchesThePerPixelDefinition) {
   EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Brushes, StampReferenceTest,
-    ::testing::Values(
-        ReferenceCase{"SoftStill", TextureFormat::RGBA32, TextureWrapMode::Clamp, {10.3f, 12.7f}, {10.3f, 12.7f},
-                      {Color{0.9f, 0.1f, 0.3f, 1}, 6, 0.5f, 0.8f}},
-        ReferenceCase{"ArgbOverTheWrappedCorner", TextureFormat::ARGB32, TextureWrapMode::Repeat, {1.2f, 30.5f},
-                      {1.2f, 30.5f}, {Color{0.2f, 0.7f, 0.4f, 1}, 5, 0.35f, 1}},
-        ReferenceCase{"RgbSweptPastTheRightEdge", TextureFormat::RGB24, TextureWrapMode::Repeat, {28.5f, 3},
-                      {36, 8}, {Color{0.1f, 0.2f, 0.9f, 1}, 4, 0.6f, 0.7f}},
-        ReferenceCase{"HardSweptIntoTheClampedCorner", TextureFormat::RGBA32, TextureWrapMode::Clamp, {20.4f, 9.1f},
-                      {31.2f, -1.5f}, {Color{1, 0.8f, 0, 1}, 3.5f, 0, 1}},
-        ReferenceCase{"TranslucentColourSwept", TextureFormat::RGBA32, TextureWrapMode::Repeat, {4, 4},
-                      {12.6f, 19.9f}, {Color{0.5f, 0, 0.5f, 0.5f}, 7, 1, 1}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Brushes, StampReferenceTest,
+                         ::testing::Values(ReferenceCase{"SoftStill",
+                                                         TextureFormat::RGBA32,
+                                                         TextureWrapMode::Clamp,
+                                                         {10.3f, 12.7f},
+                                                         {10.3f, 12.7f},
+                                                         {Color{0.9f, 0.1f, 0.3f, 1}, 6, 0.5f, 0.8f}},
+                                           ReferenceCase{"ArgbOverTheWrappedCorner",
+                                                         TextureFormat::ARGB32,
+                                                         TextureWrapMode::Repeat,
+                                                         {1.2f, 30.5f},
+                                                         {1.2f, 30.5f},
+                                                         {Color{0.2f, 0.7f, 0.4f, 1}, 5, 0.35f, 1}},
+                                           ReferenceCase{"RgbSweptPastTheRightEdge",
+                                                         TextureFormat::RGB24,
+                                                         TextureWrapMode::Repeat,
+                                                         {28.5f, 3},
+                                                         {36, 8},
+                                                         {Color{0.1f, 0.2f, 0.9f, 1}, 4, 0.6f, 0.7f}},
+                                           ReferenceCase{"HardSweptIntoTheClampedCorner",
+                                                         TextureFormat::RGBA32,
+                                                         TextureWrapMode::Clamp,
+                                                         {20.4f, 9.1f},
+                                                         {31.2f, -1.5f},
+                                                         {Color{1, 0.8f, 0, 1}, 3.5f, 0, 1}},
+                                           ReferenceCase{"TranslucentColourSwept",
+                                                         TextureFormat::RGBA32,
+                                                         TextureWrapMode::Repeat,
+                                                         {4, 4},
+                                                         {12.6f, 19.9f},
+                                                         {Color{0.5f, 0, 0.5f, 0.5f}, 7, 1, 1}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // ---- The tool over the plate ----
 

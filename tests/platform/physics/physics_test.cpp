@@ -2,12 +2,12 @@
 // out) and trigger contacts at the fixed step.
 #include "support/engine_fixture.h"
 
-#include "platform/render/camera.h"
-#include "platform/physics/collider.h"
-#include "platform/render/mesh.h"
 #include "platform/base/object_registry.h"
-#include "platform/physics/physics.h"
 #include "platform/input/pointer_events.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/stages.h"
 #include "platform/scene/time.h"

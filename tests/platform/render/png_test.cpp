@@ -3,10 +3,10 @@
 #include "support/engine_fixture.h"
 
 #include "platform/render/png.h"
-#include "platform/scene/resources.h"
-#include "platform/scene/scene.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture_request.h"
+#include "platform/scene/resources.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/time.h"
 
 #include <gtest/gtest.h>
@@ -93,8 +93,13 @@ Bytes HandMadeRgbPng(std::uint32_t width, const std::vector<Bytes>& rowsTopFirst
     b = (b + a) % 65521;
   }
   const auto length = static_cast<std::uint16_t>(raw.size());
-  Bytes zlib = {0x78, 0x01, 0x01, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)};
+  Bytes zlib = {0x78,
+                0x01,
+                0x01,
+                static_cast<std::uint8_t>(length),
+                static_cast<std::uint8_t>(length >> 8),
+                static_cast<std::uint8_t>(~length),
+                static_cast<std::uint8_t>(~length >> 8)};
   zlib.insert(zlib.end(), raw.begin(), raw.end());
   PutBigEndian(zlib, b << 16 | a);
   chunk("IDAT", zlib);
@@ -107,8 +112,9 @@ std::unique_ptr<Texture2D> MakeTexture(int width, int height, TextureFormat form
   auto texture = std::make_unique<Texture2D>(width, height, format);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      texture->SetPixel32(x, y, {static_cast<std::uint8_t>(30 * x), static_cast<std::uint8_t>(40 * y), 99,
-                                static_cast<std::uint8_t>(255 - 20 * x - y)});
+      texture->SetPixel32(x, y,
+                          {static_cast<std::uint8_t>(30 * x), static_cast<std::uint8_t>(40 * y), 99,
+                           static_cast<std::uint8_t>(255 - 20 * x - y)});
   return texture;
 }
 
@@ -122,8 +128,9 @@ TEST_F(PngTest, EncodedTexturesDecodeToTheSamePixels) {
     TextureFormat written;
     TextureFormat decoded;
   };
-  for (const Case c : {Case{TextureFormat::RGBA32, TextureFormat::RGBA32}, Case{TextureFormat::RGB24, TextureFormat::RGB24},
-                       Case{TextureFormat::ARGB32, TextureFormat::RGBA32}}) {
+  for (const Case c :
+       {Case{TextureFormat::RGBA32, TextureFormat::RGBA32}, Case{TextureFormat::RGB24, TextureFormat::RGB24},
+        Case{TextureFormat::ARGB32, TextureFormat::RGBA32}}) {
     const auto original = MakeTexture(5, 3, c.written);
     const Bytes png = EncodeToPNG(*original);
     ASSERT_FALSE(png.empty());
@@ -192,7 +199,10 @@ TEST_F(PngTest, CorruptOrHostileFilesAreRejectedWithAnErrorNamingThem) {
          std::copy(size.begin(), size.end(), png.begin() + static_cast<std::ptrdiff_t>(ihdr.data));
          FixCrc(png, ihdr);
        }},
-      {"not a PNG", [](Bytes& png) { png = {'h', 'e', 'l', 'l', 'o'}; }},
+      {"not a PNG",
+       [](Bytes& png) {
+         png = {'h', 'e', 'l', 'l', 'o'};
+       }},
       {"empty", [](Bytes& png) { png.clear(); }},
   };
   for (const auto& c : cases) {

@@ -86,7 +86,8 @@ TEST_F(RenderTest, CameraDrawsAColouredQuadWhereTheCameraMathPutsIt) {
 TEST_F(RenderTest, ReadPixelsCopiesARectangleAtAnOffsetAndClipsToBothSides) {
   auto* source = New<Texture2D>(32, 32);
   for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 7, 255});
+    for (int x = 0; x < 32; ++x)
+      source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 8), 7, 255});
   source->Apply();
   auto* target = New<RenderTarget>(32, 32, 0);
   RenderTarget::Blit(*source, *target);
@@ -149,7 +150,8 @@ TEST_F(RenderTest, MipmappedTexturesSampleTheirChainWhenSmall) {
   // A one-pixel checkerboard averages to grey in every level above the first.
   auto* texture = New<Texture2D>(256, 256, TextureFormat::RGBA32, /*mipChain=*/true);
   for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) texture->SetPixel32(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
+    for (int x = 0; x < 256; ++x)
+      texture->SetPixel32(x, y, (x + y) % 2 ? Color32{255, 255, 255, 255} : Color32{0, 0, 0, 255});
   texture->SetFilter(FilterMode::Trilinear);
   texture->Apply();
   // Far enough to cover about eight pixels: the chain's 8 x 8 level or so.
@@ -288,7 +290,8 @@ TEST_F(RenderTest, OverlayQuadsDrawOverTheCamerasWithClipping) {
   ScreenOverlay::AddProvider(1000, [](std::vector<ScreenQuad>& out) {
     if (!overlayOn) return;
     out.push_back({Rect{10, 20, 100, 50}, Color::Red(), nullptr, Rect{0, 0, 1, 1}, Rect{}});
-    out.push_back({Rect{200, 200, 100, 100}, Color::White(), overlayTexture, Rect{0, 0, 1, 1}, Rect{200, 200, 50, 100}});
+    out.push_back(
+        {Rect{200, 200, 100, 100}, Color::White(), overlayTexture, Rect{0, 0, 1, 1}, Rect{200, 200, 50, 100}});
   });
   overlayOn = true;
   overlayTexture = New<Texture2D>(2, 2);

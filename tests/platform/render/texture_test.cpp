@@ -43,8 +43,9 @@ TEST(TextureTest, EachFormatStoresItsByteOrderAndReadsBack) {
     EXPECT_EQ(texture.GetPixel32(2, 1), c.blank);
     texture.SetPixel32(1, 1, {10, 20, 30, 40});
     const size_t offset = static_cast<size_t>(3 + 1) * c.bytes.size();
-    const std::vector<std::uint8_t> stored(texture.RawData().begin() + static_cast<std::ptrdiff_t>(offset),
-                                           texture.RawData().begin() + static_cast<std::ptrdiff_t>(offset + c.bytes.size()));
+    const std::vector<std::uint8_t> stored(
+        texture.RawData().begin() + static_cast<std::ptrdiff_t>(offset),
+        texture.RawData().begin() + static_cast<std::ptrdiff_t>(offset + c.bytes.size()));
     EXPECT_EQ(stored, c.bytes) << static_cast<int>(c.format);
     EXPECT_EQ(texture.GetPixel32(1, 1), c.read);
     EXPECT_EQ(texture.RawData().size(), 6 * c.bytes.size());
@@ -97,14 +98,14 @@ struct BilinearCase {
 TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
   // Red channel: 0 and 100 in the bottom row, 200 and 40 in the top row.
   const std::vector<BilinearCase> cases = {
-      {TextureWrapMode::Clamp, 0.25f, 0.25f, 0},      // the centre of pixel (0, 0)
-      {TextureWrapMode::Clamp, 0.75f, 0.75f, 40},     // the centre of pixel (1, 1)
-      {TextureWrapMode::Clamp, 0.5f, 0.25f, 50},      // between the bottom two
-      {TextureWrapMode::Clamp, 0.5f, 0.5f, 85},       // the mean of all four
-      {TextureWrapMode::Clamp, 0.0f, 0.25f, 0},       // clamped onto the left column
-      {TextureWrapMode::Repeat, 0.0f, 0.25f, 50},     // wrapped: half pixel (1, 0), half pixel (0, 0)
-      {TextureWrapMode::Repeat, 1.25f, 0.25f, 0},     // one whole turn further
-      {TextureWrapMode::Clamp, 0.375f, 0.25f, 25},    // a quarter of the way
+      {TextureWrapMode::Clamp, 0.25f, 0.25f, 0},    // the centre of pixel (0, 0)
+      {TextureWrapMode::Clamp, 0.75f, 0.75f, 40},   // the centre of pixel (1, 1)
+      {TextureWrapMode::Clamp, 0.5f, 0.25f, 50},    // between the bottom two
+      {TextureWrapMode::Clamp, 0.5f, 0.5f, 85},     // the mean of all four
+      {TextureWrapMode::Clamp, 0.0f, 0.25f, 0},     // clamped onto the left column
+      {TextureWrapMode::Repeat, 0.0f, 0.25f, 50},   // wrapped: half pixel (1, 0), half pixel (0, 0)
+      {TextureWrapMode::Repeat, 1.25f, 0.25f, 0},   // one whole turn further
+      {TextureWrapMode::Clamp, 0.375f, 0.25f, 25},  // a quarter of the way
   };
   for (const auto& c : cases) {
     Texture2D texture(2, 2);
@@ -170,8 +171,8 @@ TEST(TextureTest, MipmapCountFollowsTheLargerSide) {
     bool mipChain;
     int levels;
   };
-  for (const Case& c : std::vector<Case>{{1, 1, true, 1}, {4, 4, true, 3}, {5, 3, true, 3}, {16, 2, true, 5},
-                                         {64, 64, false, 1}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, 1, true, 1}, {4, 4, true, 3}, {5, 3, true, 3}, {16, 2, true, 5}, {64, 64, false, 1}}) {
     Texture2D texture(c.width, c.height, TextureFormat::RGB24, c.mipChain);
     EXPECT_EQ(texture.MipmapCount(), c.levels) << c.width << "x" << c.height;
     EXPECT_EQ(texture.HasMipmaps(), c.mipChain);
@@ -219,7 +220,8 @@ TEST(TextureTest, BlocksOutsideTheTextureAreClippedWithAnError) {
   texture.SetPixels32(-1, -1, 2, 2, block);
   EXPECT_EQ(texture.GetPixel32(0, 0), block[3]);
   EXPECT_EQ(texture.GetPixels32(-1, 2, 3, 1), (std::vector<Color32>{Marker(0, 2), Marker(1, 2)}));
-  EXPECT_EQ(texture.GetPixels32(1, 1, 2, 2), (std::vector<Color32>{Marker(1, 1), Marker(2, 1), Marker(1, 2), Marker(2, 2)}));
+  EXPECT_EQ(texture.GetPixels32(1, 1, 2, 2),
+            (std::vector<Color32>{Marker(1, 1), Marker(2, 1), Marker(1, 2), Marker(2, 2)}));
   EXPECT_EQ(log.Count(LogLevel::Error), 3u);
 
   texture.SetPixels32(0, 0, 2, 2, std::vector<Color32>(3));

@@ -18,7 +18,10 @@ class Host : public Behaviour {
  public:
   std::vector<std::string> events;
   int ticks = 0;
-  void Tick() { ++ticks; events.push_back("tick@" + std::to_string(Time::FrameCount())); }
+  void Tick() {
+    ++ticks;
+    events.push_back("tick@" + std::to_string(Time::FrameCount()));
+  }
 };
 LIPSTICK_REGISTER(Host, "Tests.Host", [](auto& t) { t.Op("Tick", &Host::Tick); });
 

@@ -148,7 +148,8 @@ TEST_F(StageTest, AMalformedOrMissingStageIsReportedAndTheOldStageStays) {
   for (const auto& c : cases) {
     log_.Clear();
     Stages::Current().Load(c.stage);
-    EXPECT_TRUE(log_.Contains(LogLevel::Error, c.expected)) << c.stage << ": " << (log_.Entries().empty() ? "" : log_.Entries().back().message);
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, c.expected))
+        << c.stage << ": " << (log_.Entries().empty() ? "" : log_.Entries().back().message);
     EXPECT_EQ(Stages::Current().ActiveName(), "Level");
     EXPECT_NE(SceneObject::Find("Plate"), nullptr);
     EXPECT_EQ(ObjectRegistry::Instance().LiveCount(), live) << "nothing of the bad file is left behind";
@@ -204,11 +205,13 @@ namespace {
 // it runs and go with it; those inside an object template live with the template.
 TEST_F(StageTest, AssetsWrittenInsideAFileLiveWithTheirStageOrTemplate) {
   const char* clip = R"({"name": "blink", "curves": [{"property": "localPosition.y", "keys": [[0, 0], [1, 1]]}]})";
-  WriteStage("Inline", std::string(R"({"objects": [{"name": "Girl", "components": [{"type": "Animation", "inlineClips": [)") +
-                           clip + "]}]}]}");
-  WriteResource("props/blinker.template.json",
-                std::string(R"({"objects": [{"name": "Blinker", "components": [{"type": "Animation", "inlineClips": [)") +
-                    clip + "]}]}]}");
+  WriteStage("Inline",
+             std::string(R"({"objects": [{"name": "Girl", "components": [{"type": "Animation", "inlineClips": [)") +
+                 clip + "]}]}]}");
+  WriteResource(
+      "props/blinker.template.json",
+      std::string(R"({"objects": [{"name": "Blinker", "components": [{"type": "Animation", "inlineClips": [)") + clip +
+          "]}]}]}");
   auto* blinker = Engine().GetResources().Load<SceneObject>("props/blinker");
   ASSERT_NE(blinker, nullptr);
   Engine().GetStages().Load("Inline");

@@ -3,10 +3,10 @@
 // the banner's height and status, and its placeholders on the screen.
 #include "support/engine_fixture.h"
 
-#include "platform/sdk/publisher_sdk.h"
-#include "platform/scene/scene.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/scene/scene.h"
+#include "platform/sdk/publisher_sdk.h"
 
 #include <algorithm>
 #include <string>
@@ -34,8 +34,8 @@ LIPSTICK_REGISTER(BannerCaller, "Tests.BannerCaller");
 class PublisherSdkTest : public testing_support::EngineTest {
  protected:
   void WriteSettings(const std::string& fields) {
-    WriteResource("PublisherSdkSettings.asset.json", R"({"type": "Orvo.PublisherSdkSettings")" +
-                                                         (fields.empty() ? "" : ", " + fields) + "}");
+    WriteResource("PublisherSdkSettings.asset.json",
+                  R"({"type": "Orvo.PublisherSdkSettings")" + (fields.empty() ? "" : ", " + fields) + "}");
   }
   // Runs frames until `seconds` of unscaled time have passed.
   void RunSeconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
@@ -79,8 +79,7 @@ struct ReadinessCase {
   bool promotion;
 };
 
-class PublisherSdkReadinessTest : public PublisherSdkTest,
-                                  public ::testing::WithParamInterface<ReadinessCase> {};
+class PublisherSdkReadinessTest : public PublisherSdkTest, public ::testing::WithParamInterface<ReadinessCase> {};
 
 TEST_P(PublisherSdkReadinessTest, AvailabilityFollowsTheSettingsAssetOnceSetUp) {
   const ReadinessCase& c = GetParam();
@@ -91,12 +90,12 @@ TEST_P(PublisherSdkReadinessTest, AvailabilityFollowsTheSettingsAssetOnceSetUp) 
   EXPECT_EQ(OrvoPromotion::IsReady(), c.promotion);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, PublisherSdkReadinessTest,
-    ::testing::Values(ReadinessCase{"", true, true, true, true},
-                      ReadinessCase{"", false, false, false, false},
-                      ReadinessCase{R"("interstitialReady": false)", true, false, true, true},
-                      ReadinessCase{R"("rewardedVideoReady": false, "promotionReady": false)", true, true, false, false}));
+INSTANTIATE_TEST_SUITE_P(Settings, PublisherSdkReadinessTest,
+                         ::testing::Values(ReadinessCase{"", true, true, true, true},
+                                           ReadinessCase{"", false, false, false, false},
+                                           ReadinessCase{R"("interstitialReady": false)", true, false, true, true},
+                                           ReadinessCase{R"("rewardedVideoReady": false, "promotionReady": false)",
+                                                         true, true, false, false}));
 
 TEST_F(PublisherSdkTest, AnInterstitialContinuesAfterItsShowTimeInUnscaledTime) {
   OrvoSdk::Setup();

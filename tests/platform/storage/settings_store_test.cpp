@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <climits>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <string>
 #include <vector>
@@ -67,7 +67,9 @@ TEST_F(SettingsStoreTest, EverySetSurvivesARestartWithoutAnExplicitSave) {
   {
     SettingsStore store(File());
     store.SetString("FerraLanguageSetting_SAVEKEY", "ChineseTraditional");
-    store.SetString("accents", "Fran\xC3\xA7" "ais \"quoted\"\n");
+    store.SetString("accents",
+                    "Fran\xC3\xA7"
+                    "ais \"quoted\"\n");
     store.SetString("", "empty key");
     store.SetInt("lowest", INT_MIN);
     store.SetInt("highest", INT_MAX);
@@ -77,7 +79,9 @@ TEST_F(SettingsStoreTest, EverySetSurvivesARestartWithoutAnExplicitSave) {
   }
   const SettingsStore store(File());
   EXPECT_EQ(store.GetString("FerraLanguageSetting_SAVEKEY"), "ChineseTraditional");
-  EXPECT_EQ(store.GetString("accents"), "Fran\xC3\xA7" "ais \"quoted\"\n");
+  EXPECT_EQ(store.GetString("accents"),
+            "Fran\xC3\xA7"
+            "ais \"quoted\"\n");
   EXPECT_EQ(store.GetString(""), "empty key");
   EXPECT_EQ(store.GetInt("lowest"), INT_MIN);
   EXPECT_EQ(store.GetInt("highest"), INT_MAX);

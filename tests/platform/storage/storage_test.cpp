@@ -1,8 +1,8 @@
 // Files and folders: atomic writes that leave the old file whole when they
 // fail, reads, listing, deleting, copying and moving, the joining of
 // caller-supplied names, and where the storage folders go.
-#include "support/scoped_environment.h"
 #include "support/engine_fixture.h"
+#include "support/scoped_environment.h"
 
 #include "platform/base/log.h"
 #include "platform/storage/storage.h"

@@ -30,17 +30,17 @@ TEST_P(EasingTest, StartsAtZeroEndsAtOneAndPassesItsMidpoint) {
   EXPECT_NEAR(Evaluate(point.ease, 1.0f), 1.0f, 1e-6f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Penner, EasingTest,
-    testing::Values(EasePoint{Ease::Default, 0.5f}, EasePoint{Ease::Linear, 0.5f}, EasePoint{Ease::InQuad, 0.25f},
-                    EasePoint{Ease::OutQuad, 0.75f}, EasePoint{Ease::InOutQuad, 0.5f},
-                    EasePoint{Ease::InCubic, 0.125f}, EasePoint{Ease::OutCubic, 0.875f},
-                    EasePoint{Ease::InOutCubic, 0.5f}, EasePoint{Ease::InSine, 0.292893f},
-                    EasePoint{Ease::OutSine, 0.707107f}, EasePoint{Ease::InOutSine, 0.5f},
-                    // back: t²((s + 1)t − s) with s = 1.70158
-                    EasePoint{Ease::InBack, -0.0876975f}, EasePoint{Ease::OutBack, 1.0876975f},
-                    EasePoint{Ease::InOutBack, 0.5f}, EasePoint{Ease::OutElastic, 1.015625f},
-                    EasePoint{Ease::OutBounce, 0.765625f}));
+INSTANTIATE_TEST_SUITE_P(Penner, EasingTest,
+                         testing::Values(EasePoint{Ease::Default, 0.5f}, EasePoint{Ease::Linear, 0.5f},
+                                         EasePoint{Ease::InQuad, 0.25f}, EasePoint{Ease::OutQuad, 0.75f},
+                                         EasePoint{Ease::InOutQuad, 0.5f}, EasePoint{Ease::InCubic, 0.125f},
+                                         EasePoint{Ease::OutCubic, 0.875f}, EasePoint{Ease::InOutCubic, 0.5f},
+                                         EasePoint{Ease::InSine, 0.292893f}, EasePoint{Ease::OutSine, 0.707107f},
+                                         EasePoint{Ease::InOutSine, 0.5f},
+                                         // back: t²((s + 1)t − s) with s = 1.70158
+                                         EasePoint{Ease::InBack, -0.0876975f}, EasePoint{Ease::OutBack, 1.0876975f},
+                                         EasePoint{Ease::InOutBack, 0.5f}, EasePoint{Ease::OutElastic, 1.015625f},
+                                         EasePoint{Ease::OutBounce, 0.765625f}));
 
 TEST(Easing, BackOvershootsPastTheEndAndUndershootsTheStart) {
   float highest = 0, lowest = 1;
@@ -172,7 +172,8 @@ TEST_F(TweenTest, TweenStopsSilentlyWhenItsTargetIsDestroyed) {
 
 TEST_F(TweenTest, DelayedCallWithADestroyedOwnerIsDropped) {
   int calls = 0;
-  Tween::DelayedCall(0.1f, [&calls] { ++calls; }, target);
+  Tween::DelayedCall(
+      0.1f, [&calls] { ++calls; }, target);
   Object::Destroy(target);
   Frames(20);
   EXPECT_EQ(calls, 0);

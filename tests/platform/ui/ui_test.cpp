@@ -5,10 +5,10 @@
 
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
-#include "platform/scene/stages.h"
 #include "platform/render/texture.h"
-#include "platform/ui/ui.h"
+#include "platform/scene/stages.h"
 #include "platform/ui/font.h"
+#include "platform/ui/ui.h"
 
 #include <cmath>
 
@@ -84,14 +84,26 @@ struct AnchorCase {
 };
 
 const AnchorCase kAnchorCases[] = {
-    {"top right corner", {{1, 1}, {1, 1}, {100, 50}, {-20, -30}, {1, 1}},
-     [](float w, float h, float s) { return Rect{w - 120 * s, h - 80 * s, 100 * s, 50 * s}; }},
-    {"stretched with margins", {{0, 0}, {1, 1}, {-40, -60}, {0, 0}, {0.5f, 0.5f}},
-     [](float w, float h, float s) { return Rect{20 * s, 30 * s, w - 40 * s, h - 60 * s}; }},
-    {"bottom strip", {{0, 0}, {1, 0}, {0, 200}, {0, 0}, {0.5f, 0}},
-     [](float w, float, float s) { return Rect{0, 0, w, 200 * s}; }},
-    {"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}, {10, 0}, {0.5f, 0.5f}},
-     [](float w, float h, float s) { return Rect{w / 2 + (10 - 150) * s, h / 2 - 50 * s, 300 * s, 100 * s}; }},
+    {"top right corner",
+     {{1, 1}, {1, 1}, {100, 50}, {-20, -30}, {1, 1}},
+     [](float w, float h, float s) {
+       return Rect{w - 120 * s, h - 80 * s, 100 * s, 50 * s};
+     }},
+    {"stretched with margins",
+     {{0, 0}, {1, 1}, {-40, -60}, {0, 0}, {0.5f, 0.5f}},
+     [](float w, float h, float s) {
+       return Rect{20 * s, 30 * s, w - 40 * s, h - 60 * s};
+     }},
+    {"bottom strip",
+     {{0, 0}, {1, 0}, {0, 200}, {0, 0}, {0.5f, 0}},
+     [](float w, float, float s) {
+       return Rect{0, 0, w, 200 * s};
+     }},
+    {"centred",
+     {{0.5f, 0.5f}, {0.5f, 0.5f}, {300, 100}, {10, 0}, {0.5f, 0.5f}},
+     [](float w, float h, float s) {
+       return Rect{w / 2 + (10 - 150) * s, h / 2 - 50 * s, 300 * s, 100 * s};
+     }},
 };
 
 TEST_F(UiTest, AnchorsResolveOnTheReferenceScreenAndOnATallPhone) {
@@ -276,8 +288,8 @@ TEST(TextLayout, AlignmentPlacesLinesInTheBox) {
     Vector2 firstPen;
   };
   // Two lines "ab" (20 wide) and "cdef" (40 wide); the block is 40 high.
-  const Case cases[] = {{TextAnchor::UpperLeft, {0, 85}}, {TextAnchor::MiddleCenter, {40, 55}},
-                        {TextAnchor::LowerRight, {80, 25}}};
+  const Case cases[] = {
+      {TextAnchor::UpperLeft, {0, 85}}, {TextAnchor::MiddleCenter, {40, 55}}, {TextAnchor::LowerRight, {80, 25}}};
   for (const Case& c : cases) {
     settings.alignment = c.anchor;
     const auto lines = Lay(U"ab\ncdef", settings);
@@ -299,7 +311,9 @@ TEST(TextLayout, TruncationDropsTheLinesBelowTheBox) {
 
 TEST(TextLayout, Utf8DecodesAndMalformedBytesBecomeReplacements) {
   EXPECT_EQ(DecodeUtf8("A\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80"), (std::u32string{U'A', 0x416, 0x20AC, 0x1F600}));
-  EXPECT_EQ(DecodeUtf8("a\xC0\xAF" "b\xE2\x82"), (std::u32string{U'a', 0xFFFD, 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(DecodeUtf8("a\xC0\xAF"
+                       "b\xE2\x82"),
+            (std::u32string{U'a', 0xFFFD, 0xFFFD, U'b', 0xFFFD, 0xFFFD}));
 }
 
 TEST_F(UiTest, ATextDrawsGlyphsFromTheFontAtlasInsideItsRect) {
