@@ -1,5 +1,5 @@
-// Animation curves: a float function of time given by keyframes, evaluated
-// the way the original engine's curve editor authors them.
+// Animation curves: a float function of time given by keyframes, each with
+// its value and its in and out tangents.
 //
 // Between two neighbouring keys the value is a cubic Hermite spline whose end
 // slopes are the left key's outTangent and the right key's inTangent (value

@@ -7,8 +7,7 @@
 //       { "event": "PointerDown", "bindings": [ { "target": {"ref": "brush"}, "operation": "EmitRays" } ] },
 //       { "event": "PointerUp",   "bindings": [ { "target": {"ref": "brush"}, "operation": "SetOldColor" } ] } ] }
 //
-// Like the original engine's trigger it handles every pointer event, so the
-// events stop here rather than bubbling to the parents, whether or not an
+// It handles every pointer event, so the events stop here rather than bubbling to the parents, whether or not an
 // entry names them.
 #pragma once
 

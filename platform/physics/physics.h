@@ -13,8 +13,8 @@
 // objects and delivers OnTriggerEnter, OnTriggerStay (every later step
 // while they touch) and OnTriggerExit (also when one side is disabled,
 // deactivated or destroyed) to the behaviours of both scene objects, each
-// given the other's collider. As in the original engine, disabled behaviours
-// on an active scene object receive contacts too. The collider passed on an
+// given the other's collider. Disabled behaviours on an active scene object
+// receive contacts too. The collider passed on an
 // exit after a destruction has been destroyed: test it with IsAlive().
 #pragma once
 

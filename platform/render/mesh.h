@@ -25,8 +25,8 @@ class Mesh final : public Object {
   LIPSTICK_OBJECT(Mesh, Object)
 
  public:
-  // Triangles wind clockwise seen from the front (the original engine's
-  // convention in its left-handed space).
+  // Triangles wind clockwise seen from the front (in the engine's
+  // left-handed space).
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
   std::vector<Vector2> uv;

@@ -4,8 +4,7 @@
 //
 // Formats have 8-bit channels: RGBA32, RGB24 (no alpha: reads give a = 1)
 // and ARGB32 (stored in that byte order). Pixel reads and writes outside the
-// texture resolve by the wrap mode (clamp or repeat), as the original engine
-// does.
+// texture resolve by the wrap mode (clamp or repeat).
 #pragma once
 
 #include "platform/base/math.h"
@@ -83,7 +82,7 @@ class Texture2D : public Object {
   // mipmaps, rebuilds the chain (box filter). `updateMipmaps` false keeps
   // the chain as it was.
   void Apply(bool updateMipmaps = true);
-  // Resizes, dropping the pixels (as the original engine's Reinitialize).
+  // Resizes, dropping the pixels.
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
 
   // The region changed since the last upload, in level-0 pixels; empty when

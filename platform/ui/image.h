@@ -31,8 +31,7 @@ class Image : public Graphic {
   void SetFillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
 
   // Sizes the element to the sprite's pixels (at 100 pixels per unit) and
-  // collapses its anchors onto the minimum anchor, as the original engine
-  // does. Does nothing without a sprite or a RectTransform.
+  // collapses its anchors onto the minimum anchor. Does nothing without a sprite or a RectTransform.
   void SetNativeSize();
 
   void Draw(const UiDrawState& state, std::vector<ScreenQuad>& out) const override;

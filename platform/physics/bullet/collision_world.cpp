@@ -7,7 +7,7 @@
 // the placement and the layer are updated.
 //
 // Rays that start inside a box or sphere do not hit it (Bullet's convex ray
-// test reports no hit from inside), as in the original engine.
+// test reports no hit from inside).
 //
 // Boxes and spheres carry their centre in the object's placement and their
 // scale in their dimensions. Meshes are copied into a btBvhTriangleMeshShape
