@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: the optimised build, then
-# the same sources under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   scripts/test.sh                 both builds
-#   scripts/test.sh --no-sanitize   the optimised build only (quicker, for local work)
+# the same sources under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# an optimised build with Clang.
+#   scripts/test.sh                 the three builds
+#   scripts/test.sh --no-sanitize   the optimised GCC build only (quicker, for local work)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,4 +33,5 @@ if ((sanitize)); then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
+  run_suite clang
 fi

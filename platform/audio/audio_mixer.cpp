@@ -67,7 +67,9 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
     addGroup(addGroup, *master, nullptr, 0);
     if (auto exposed = document.find("exposed"); exposed != document.end()) {
       if (!exposed->is_object()) throw std::runtime_error("\"exposed\" must map parameter names to group paths");
-      for (const auto& [name, path] : exposed->items()) {
+      for (const auto& item : exposed->items()) {
+        const std::string& name = item.key();
+        const nlohmann::json& path = item.value();
         const auto groups = mixer->Groups();
         const auto found = std::find_if(groups.begin(), groups.end(), [&path](const AudioMixerGroup* group) {
           return path.is_string() && group->Path() == path.get<std::string>();

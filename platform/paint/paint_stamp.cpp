@@ -112,13 +112,9 @@ inline bool BlendRow4(std::uint8_t* __restrict bytes, const Run& run, const Stam
   return any != 0;
 }
 
-// Every run of four-byte pixels; where the machine has AVX2, eight pixels at
-// a time.
+// Every run of four-byte pixels.
 template <bool kSweeping>
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool BlendRuns4(const std::vector<Run>& runs, const Stamp& stampRef) {
+inline bool BlendRuns4(const std::vector<Run>& runs, const Stamp& stampRef) {
   // A local copy: the compiler cannot tell that the pixels never overlap it.
   const Stamp stamp = stampRef;
   std::uint32_t paint = 0;
@@ -129,6 +125,21 @@ bool BlendRuns4(const std::vector<Run>& runs, const Stamp& stampRef) {
   for (const Run& run : runs) any |= BlendRow4<kSweeping>(run.bytes, run, stamp, paintEven, paintOdd);
   return any;
 }
+
+// The two forms of the four-byte loop, each compiled twice where the machine
+// may have AVX2 (eight pixels at a time) and picked at load time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LIPSTICK_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define LIPSTICK_AVX2_CLONES
+#endif
+LIPSTICK_AVX2_CLONES bool BlendStillRuns4(const std::vector<Run>& runs, const Stamp& stamp) {
+  return BlendRuns4<false>(runs, stamp);
+}
+LIPSTICK_AVX2_CLONES bool BlendSweptRuns4(const std::vector<Run>& runs, const Stamp& stamp) {
+  return BlendRuns4<true>(runs, stamp);
+}
+#undef LIPSTICK_AVX2_CLONES
 
 // The same for three-byte pixels, a channel at a time.
 template <bool kSweeping>
@@ -227,7 +238,7 @@ bool PaintStroke(Texture2D& texture, Vector2 from, Vector2 to, const PaintBrush&
     addRun(left, y, firstRun);
     if (firstRun <= right - left) addRun(left + firstRun, y, right - left + 1 - firstRun);
   }
-  const bool changed = stride == 4 ? (sweeping ? BlendRuns4<true>(runs, stamp) : BlendRuns4<false>(runs, stamp))
+  const bool changed = stride == 4 ? (sweeping ? BlendSweptRuns4(runs, stamp) : BlendStillRuns4(runs, stamp))
                                    : (sweeping ? BlendRuns3<true>(runs, stamp) : BlendRuns3<false>(runs, stamp));
   if (changed) texture.Apply();
   return changed;

@@ -90,7 +90,9 @@ class FixedStepper {
     std::vector<TriggerContact> previous = std::move(contacts_);
     contacts_.clear();
     std::vector<std::pair<TriggerContact, ContactPhase>> events;
-    for (const auto& [trigger, other] : touching) {
+    for (const auto& pair : touching) {
+      Collider* trigger = pair.first;
+      Collider* other = pair.second;
       auto known = std::find_if(previous.begin(), previous.end(), [&](const TriggerContact& c) {
         return c.trigger.collider == trigger && c.other.collider == other;
       });

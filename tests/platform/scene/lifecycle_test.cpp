@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringTheFrameTickStartInTheNextFrame) {
   Recorder* a = Make("a");
   Frames(1);
   Take();
-  a->onUpdate = [this](Recorder& self) {
+  a->onUpdate = [](Recorder& self) {
     self.onUpdate = nullptr;
     SceneObject::Create("b")->AddComponent<Recorder>();
   };

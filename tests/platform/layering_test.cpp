@@ -1,0 +1,144 @@
+// The layering of the source tree, from the table the build writes (each
+// library's folder and the folders it uses): every include of a project
+// header stays within what its folder may use, the uses form no cycle, and
+// only the backend folders include SDL, OpenGL or Bullet headers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Layers = std::map<std::string, std::vector<std::string>>;
+
+Layers ReadLayers() {
+  Layers layers;
+  std::ifstream in(LIPSTICK_LAYERS_FILE);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    std::vector<std::string>& uses = layers[line.substr(0, colon)];
+    std::stringstream list(line.substr(colon + 1));
+    for (std::string used; std::getline(list, used, ',');)
+      if (!used.empty()) uses.push_back(used);
+  }
+  return layers;
+}
+
+bool Within(const std::string& path, const std::string& folder) {
+  return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+// The layer whose folder is the longest prefix of the path; empty for none.
+std::string LayerOf(const Layers& layers, const std::string& path) {
+  std::string best;
+  for (const auto& [folder, uses] : layers)
+    if (Within(path, folder) && folder.size() > best.size()) best = folder;
+  return best;
+}
+
+// The layers a use names: the layer of that folder, or, for a folder that is
+// not a layer itself ("platform"), every layer inside it.
+std::vector<std::string> UsedLayers(const Layers& layers, const std::string& used) {
+  if (layers.count(used)) return {used};
+  std::vector<std::string> inside;
+  for (const auto& [folder, uses] : layers)
+    if (Within(folder, used)) inside.push_back(folder);
+  return inside;
+}
+
+// The folders a layer may include: itself and, through its uses, the used
+// layers and what those use in turn.
+std::set<std::string> Reachable(const Layers& layers, const std::string& from) {
+  std::set<std::string> seen{from};
+  std::vector<std::string> open{from};
+  while (!open.empty()) {
+    const std::string layer = open.back();
+    open.pop_back();
+    for (const std::string& used : layers.at(layer))
+      for (const std::string& folder : UsedLayers(layers, used))
+        if (seen.insert(folder).second) open.push_back(folder);
+  }
+  return seen;
+}
+
+std::vector<fs::path> SourceFiles() {
+  std::vector<fs::path> files;
+  for (const char* top : {"platform", "core", "services", "ui", "ads", "game", "app"}) {
+    const fs::path folder = fs::path(LIPSTICK_SOURCE_DIR) / top;
+    if (!fs::exists(folder)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const auto extension = entry.path().extension();
+      if (extension == ".h" || extension == ".cpp") files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+std::string Relative(const fs::path& file) {
+  return fs::relative(file, LIPSTICK_SOURCE_DIR).generic_string();
+}
+
+TEST(LayeringTest, EveryLibraryIsInTheTableAndTheUsesFormNoCycle) {
+  const Layers layers = ReadLayers();
+  ASSERT_TRUE(layers.count("platform/base")) << "no layer table at " << LIPSTICK_LAYERS_FILE;
+  for (const auto& [folder, uses] : layers) {
+    for (const std::string& used : uses) {
+      const std::vector<std::string> usedLayers = UsedLayers(layers, used);
+      EXPECT_FALSE(usedLayers.empty()) << folder << " uses " << used << ", which holds no library";
+      for (const std::string& usedLayer : usedLayers)
+        EXPECT_FALSE(Reachable(layers, usedLayer).count(folder))
+            << folder << " uses " << usedLayer << ", which reaches back to it";
+    }
+  }
+  for (const fs::path& file : SourceFiles())
+    EXPECT_FALSE(LayerOf(layers, Relative(file)).empty()) << Relative(file) << " belongs to no library";
+}
+
+TEST(LayeringTest, ProjectIncludesStayWithinWhatTheirFolderMayUse) {
+  const Layers layers = ReadLayers();
+  const std::regex projectInclude(R"re(^\s*#\s*include\s*"((platform|core|services|ui|ads|game|app)/[^"]+)")re");
+  for (const fs::path& file : SourceFiles()) {
+    const std::string path = Relative(file);
+    const std::string layer = LayerOf(layers, path);
+    if (layer.empty()) continue;
+    const std::set<std::string> allowed = Reachable(layers, layer);
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::smatch match;
+      if (!std::regex_search(line, match, projectInclude)) continue;
+      const std::string target = LayerOf(layers, match[1].str());
+      EXPECT_TRUE(allowed.count(target)) << path << ":" << number << " includes " << match[1] << " of "
+                                         << target << ", which " << layer << " may not use";
+    }
+  }
+}
+
+TEST(LayeringTest, OnlyBackendsIncludeTheWindowGraphicsAndPhysicsLibraries) {
+  const std::vector<std::pair<std::regex, std::string>> backends = {
+      {std::regex(R"re(#\s*include\s*<(SDL2?/|SDL[_.]|SDL\.h))re"), "platform/window/sdl"},
+      {std::regex(R"re(#\s*include\s*<(epoxy/|GL/|GLES))re"), "platform/render/gl"},
+      {std::regex(R"re(#\s*include\s*<(bullet/|bt[A-Z]|BulletCollision/|LinearMath/))re"), "platform/physics/bullet"},
+  };
+  for (const fs::path& file : SourceFiles()) {
+    const std::string path = Relative(file);
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+      for (const auto& [pattern, folder] : backends)
+        EXPECT_FALSE(std::regex_search(line, pattern) && !Within(path, folder))
+            << path << ":" << number << " includes a header that only " << folder << " may include";
+  }
+}
+
+}  // namespace
