@@ -30,7 +30,11 @@ run_suite() {
 
 run_suite default
 if ((sanitize)); then
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # The leak check's scan of dynamic thread-local blocks can read a block
+  # that the GL driver's libraries left half-made, and the scan then crashes
+  # instead of reporting; the driver's TLS holds no heap pointers of ours,
+  # so it is not intercepted.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
   run_suite clang
