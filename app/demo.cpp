@@ -171,12 +171,16 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     platform::Log::Error("demo: stage '{}' is not a level", engine.GetStages().ActiveName());
     return false;
   }
-  const LevelCheck check = CheckLevel(*level);
+  const LevelCheck check = CheckLevel(*level, LevelUI::kLevelCount);
   report.level = LevelUI::level + 1;
   report.target = level->target;
   report.winPercentage = level->winPercentage;
   bool played = true;
-  for (const MixMove& move : check.best.recipe) played = player.PlayMove(*level, move) && played;
+  if (check.analysis.recipe.empty()) {
+    platform::Log::Error("demo: stage '{}' has no playable recipe", level->stage);
+    return false;
+  }
+  for (const MixMove& move : check.analysis.recipe) played = player.PlayMove(*level, move) && played;
   report.mixed = PlateControl::oldColor();
   report.score = PlateControl::PercentageCompletion();
   report.won = report.score > report.winPercentage;

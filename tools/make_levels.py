@@ -42,35 +42,40 @@ def empty(c):
 
 
 def replay(colours, recipe):
-    mixed = (255, 255, 255, 0)
-    for name, proportion in recipe:
-        c = colours[name]
-        mixed = c if empty(mixed) else blend(c, mixed, proportion)
+    first, moves = recipe[0], recipe[1:]
+    mixed = colours[first]
+    for name, ticks in moves:
+        mixed = colours[name] if empty(mixed) else blend(colours[name], mixed, max(50, 100 - ticks))
     return mixed
 
 
 # ---- the levels ----------------------------------------------------------
 
-# name: colour; a brush (palette gloss) is marked with brush=True.
+# name: colour; the palette brush (a gloss pot) is given apart. A recipe is
+# the first colour put on the empty plate, then (name, ticks): touching paint
+# ticks of a tool or stamps of the brush, one every 0.05 s of contact, which
+# set its share max(50, 100 - ticks). Each level's target is its recipe's mix.
+# The win percentages rise, and so does the number of moves a win takes:
+# `lipstick check-levels` holds every level to the rules of a good level.
 LEVELS = [
-    dict(win=60, tools=[("Ruby", (150, 20, 45)), ("Coral", (220, 80, 60)), ("Nude", (170, 110, 95))],
-         recipe=[("Ruby", 100), ("Coral", 60)]),
-    dict(win=65, tools=[("Berry", (100, 10, 50)), ("Pink", (210, 70, 120)), ("Peach", (220, 140, 100))],
-         recipe=[("Pink", 100), ("Berry", 55)]),
-    dict(win=70, tools=[("Cherry", (150, 0, 30)), ("Plum", (80, 20, 60)), ("Rose", (190, 70, 90))],
-         brush=("Gloss", (200, 120, 140)), recipe=[("Cherry", 100), ("Plum", 66), ("Gloss", 88)]),
-    dict(win=74, tools=[("Crimson", (130, 5, 25)), ("Mauve", (130, 60, 90)), ("Tangerine", (210, 70, 30)),
-                        ("Mocha", (90, 50, 35))],
-         recipe=[("Mocha", 100), ("Crimson", 62), ("Tangerine", 70)]),
-    dict(win=78, tools=[("Wine", (90, 5, 30)), ("Fuchsia", (180, 20, 100)), ("Apricot", (210, 110, 70)),
-                        ("Cocoa", (70, 35, 25))],
-         brush=("Shimmer", (200, 150, 130)), recipe=[("Wine", 100), ("Fuchsia", 60), ("Shimmer", 80)]),
-    dict(win=82, tools=[("Scarlet", (180, 15, 25)), ("Lilac", (140, 90, 160)), ("Brick", (120, 40, 30)),
-                        ("Blush", (200, 120, 130)), ("Espresso", (45, 20, 15))],
-         recipe=[("Espresso", 100), ("Scarlet", 62), ("Lilac", 72)]),
-    dict(win=86, tools=[("Garnet", (100, 0, 25)), ("Orchid", (160, 50, 140)), ("Cinnamon", (140, 60, 35)),
-                        ("Flamingo", (210, 90, 105)), ("Noir", (35, 10, 20))],
-         brush=("Pearl", (190, 160, 160)), recipe=[("Garnet", 100), ("Orchid", 62), ("Pearl", 85)]),
+    dict(win=86, tools=[("Plum", (90, 20, 55)), ("Tangerine", (240, 110, 40)), ("Nude", (190, 130, 115))],
+         recipe=["Tangerine", ("Plum", 36)]),
+    dict(win=87, tools=[("Berry", (110, 15, 60)), ("Pink", (235, 90, 140)), ("Peach", (240, 150, 110))],
+         recipe=["Pink", ("Berry", 30)]),
+    dict(win=88, tools=[("Cherry", (170, 10, 40)), ("Cocoa", (80, 45, 35)), ("Rose", (215, 95, 120))],
+         brush=("Gloss", (240, 170, 190)), recipe=["Cocoa", ("Gloss", 40)]),
+    dict(win=90, tools=[("Crimson", (150, 10, 35)), ("Mauve", (150, 80, 120)), ("Tangerine", (235, 100, 40)),
+                        ("Mocha", (95, 55, 45))],
+         recipe=["Mauve", ("Tangerine", 53), ("Mauve", 48)]),
+    dict(win=91, tools=[("Wine", (100, 10, 40)), ("Fuchsia", (200, 30, 120)), ("Apricot", (235, 130, 80)),
+                        ("Cocoa", (75, 40, 30))],
+         brush=("Shimmer", (235, 180, 160)), recipe=["Apricot", ("Wine", 42), ("Fuchsia", 53)]),
+    dict(win=92, tools=[("Scarlet", (200, 20, 30)), ("Lilac", (160, 110, 180)), ("Brick", (140, 50, 35)),
+                        ("Blush", (230, 140, 150)), ("Espresso", (55, 30, 25))],
+         recipe=["Blush", ("Espresso", 53), ("Scarlet", 30)]),
+    dict(win=94, tools=[("Garnet", (120, 10, 35)), ("Orchid", (180, 70, 160)), ("Cinnamon", (160, 75, 45)),
+                        ("Flamingo", (235, 105, 120)), ("Noir", (45, 20, 30))],
+         brush=("Pearl", (225, 195, 195)), recipe=["Noir", ("Pearl", 53), ("Orchid", 41)]),
 ]
 
 
