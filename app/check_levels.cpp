@@ -83,9 +83,8 @@ std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& r
     if (i == 0) {
       text += fmt::format("{} (plate empty)", source.name);
     } else {
-      text += fmt::format("{} for {} {} ({:.2f} s, p {})", source.name, move.ticks,
-                          source.isBrush ? "stamps" : "ticks", move.ticks * kTickSeconds,
-                          static_cast<int>(move.proportion));
+      text += fmt::format("{} for {} {} ({:.2f} s, p {})", source.name, move.ticks, source.isBrush ? "stamps" : "ticks",
+                          move.ticks * kTickSeconds, static_cast<int>(move.proportion));
     }
   }
   return text;
@@ -105,18 +104,17 @@ int RunCheckLevels(const AppOptions& options) {
     const LevelAnalysis& a = check.analysis;
     const auto& t = check.level.target;
     const std::string target = fmt::format("({},{},{})", t.r, t.g, t.b);
-    const std::string single =
-        a.bestSingleSource < 0
-            ? std::string("-")
-            : fmt::format("{} {}", a.bestSingleScore,
-                          check.level.sources[static_cast<size_t>(a.bestSingleSource)].name);
-    const std::string recipe =
-        a.recipe.empty() ? std::string("none")
-                         : fmt::format("{} -> {} (worst {})", DescribeRecipe(check.level, a.recipe), a.recipeScore,
-                                       a.recipeWorstScore);
+    const std::string single = a.bestSingleSource < 0
+                                   ? std::string("-")
+                                   : fmt::format("{} {}", a.bestSingleScore,
+                                                 check.level.sources[static_cast<size_t>(a.bestSingleSource)].name);
+    const std::string recipe = a.recipe.empty()
+                                   ? std::string("none")
+                                   : fmt::format("{} -> {} (worst {})", DescribeRecipe(check.level, a.recipe),
+                                                 a.recipeScore, a.recipeWorstScore);
     std::printf("%-7s %-14s %4d %6d %-22s %6d %6.1f%%  %s\n", check.level.stage.c_str(), target.c_str(),
-                check.level.winPercentage, a.emptyScore, single.c_str(), a.fewestMovesToWin,
-                a.twoMoveWinShare * 100, recipe.c_str());
+                check.level.winPercentage, a.emptyScore, single.c_str(), a.fewestMovesToWin, a.twoMoveWinShare * 100,
+                recipe.c_str());
     for (const std::string& problem : check.problems) std::printf("        ^ %s\n", problem.c_str());
     allPass = allPass && check.Passes();
   }

@@ -18,6 +18,15 @@ class HeldTool {
 
   // Lets go of every held tool of the stage.
   static void ReleaseAll();
+
+  // Drags begun on any tool since the process started (a hint waits for one).
+  static int DragsBegun() { return dragsBegun_; }
+
+ protected:
+  static void NoteDragBegun() { ++dragsBegun_; }
+
+ private:
+  static inline int dragsBegun_ = 0;
 };
 
 // The world point under the pointer at the given camera depth.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -46,8 +46,7 @@ MixMove LevelSearch::MoveFor(int source, int ticks) {
   return {source, static_cast<float>(std::max(50, 100 - std::max(0, ticks))), std::max(0, ticks)};
 }
 
-LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platform::Color32 target,
-                                   int winPercentage) {
+LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage) {
   const ColourStateGuard guard;
   PlateControl::ResetColors(target);
   const platform::Color32 empty = PlateControl::oldColor();

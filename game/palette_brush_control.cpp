@@ -23,6 +23,7 @@ void PaletteBrushControl::OnBeginDrag(platform::PointerEventData&) {
   if (!pressed_) return;
   StopTweens(GetTransform());
   held_ = true;
+  NoteDragBegun();
   GetTransform()->SetEulerAngles(dragEul);
   depth_ = Camera::Main()->WorldToScreenPoint(GetTransform()->Position()).z;
   brush->InvokeRepeating("EmitRays", kFirstStamp, kStampRate);

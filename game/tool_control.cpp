@@ -40,6 +40,7 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   StopTweens(model.Get());
   StopTweens(head.Get());
   held_ = true;
+  NoteDragBegun();
   GetTransform()->SetEulerAngles(dragEul);
   model->SetLocalPosition(movePos);
   screenPoint = Camera::Main()->WorldToScreenPoint(GetTransform()->Position());
