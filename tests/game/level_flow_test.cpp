@@ -5,8 +5,10 @@
 #include "app/demo.h"
 
 #include "game/game_control.h"
+#include "game/held_tool.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
+#include "game/play_feedback.h"
 #include "game/screenshot.h"
 #include "game/settlement.h"
 #include "game/smear_event.h"
@@ -17,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
@@ -27,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -34,6 +38,7 @@
 namespace {
 
 using namespace platform;
+using app::LevelInfo;
 
 // A headless engine on the game's own assets folder.
 class LevelFlowTest : public ::testing::Test {
@@ -308,6 +313,104 @@ TEST_F(LevelFlowTest, AToolHeldWhenTheLevelEndsIsLetGoAndFliesHome) {
   for (int i = 0; i < 40; ++i) player_.Frame();
   EXPECT_LT(Vector3::Distance(tool->GetTransform()->Position(), tool->oldPosition), 1e-3f) << "home, not at the finger";
 }
+
+TEST_F(LevelFlowTest, ThePlayScreenShowsTheMixTheToolNamesAndAButtonThatLooksPressed) {
+  StartLevel(0);
+  player_.Frame();
+  Image* swatch = SceneObject::Find("MixSwatch")->GetComponent<Image>();
+  EXPECT_EQ(ToColor32(swatch->GetColor()), (Color32{255, 255, 255, 255}));
+  EXPECT_NE(SceneObject::Find("EmptyMark"), nullptr) << "an empty plate shows as empty";
+
+  // The finish button held down shrinks and darkens, and springs back when
+  // the pointer slides off; released off it, it finishes nothing.
+  SceneObject* finish = SceneObject::Find("FinishButton");
+  const Rect button = finish->GetComponent<RectTransform>()->GetScreenRect();
+  const Vector2 centre{button.x + button.width / 2, button.y + button.height / 2};
+  const Color rest = finish->GetComponent<Image>()->GetColor();
+  Input::Queue(InputEvent::PointerDown(centre));
+  player_.Frame();
+  EXPECT_FLOAT_EQ(finish->GetTransform()->LocalScale().x, PressFeedback::kPressedScale);
+  EXPECT_LT(finish->GetComponent<Image>()->GetColor().r, rest.r);
+  Input::Queue(InputEvent::PointerMove(centre + Vector2{0, button.height * 3}));
+  player_.Frame();
+  EXPECT_FLOAT_EQ(finish->GetTransform()->LocalScale().x, 1);
+  EXPECT_EQ(finish->GetComponent<Image>()->GetColor().r, rest.r);
+  Input::Queue(InputEvent::PointerUp(centre + Vector2{0, button.height * 3}));
+  player_.Frame();
+  EXPECT_NE(SceneObject::Find("sample"), nullptr) << "not finished";
+
+  // Each tool's name sits under it.
+  ToolControl* tool = SceneObject::Find("Tool_Tangerine")->GetComponent<ToolControl>();
+  const Vector3 toolOnScreen = Camera::Main()->WorldToScreenPoint(tool->GetTransform()->Position());
+  const Rect name = SceneObject::Find("Name_Tangerine")->GetComponent<RectTransform>()->GetScreenRect();
+  EXPECT_NEAR(name.x + name.width / 2, toolOnScreen.x, 2);
+  EXPECT_LT(name.y + name.height, toolOnScreen.y);
+
+  // A tool dragged onto the plate and released: the swatch takes the mix.
+  const LevelInfo level = *app::ReadActiveLevel();
+  int tangerine = 0;
+  while (level.sources[static_cast<size_t>(tangerine)].name != "Tool_Tangerine") ++tangerine;
+  ASSERT_TRUE(player_.PlayMove(level, {tangerine, 100, 0}));
+  EXPECT_EQ(ToColor32(swatch->GetColor()), tool->lipstickColor32);
+  EXPECT_EQ(SceneObject::Find("EmptyMark"), nullptr);
+}
+
+TEST_F(LevelFlowTest, TheFirstLevelsHintShowsUntilTheFirstDrag) {
+  if (HeldTool::DragsBegun() > 0) GTEST_SKIP() << "a drag earlier in this process has dismissed the hint for good";
+  StartLevel(0);
+  SceneObject* hint = SceneObject::Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  RectTransform* hand = SceneObject::Find("Hand")->GetComponent<RectTransform>();
+  // Over a round the hand goes from the tool to the plate and on to the button.
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 0; i < 200; ++i) {
+    player_.Frame();
+    const Rect at = hand->GetScreenRect();
+    lowest = std::min(lowest, at.y);
+    highest = std::max(highest, at.y);
+  }
+  const Rect button = SceneObject::Find("FinishButton")->GetComponent<RectTransform>()->GetScreenRect();
+  EXPECT_LT(lowest, button.y + button.height) << "it reaches the button";
+  EXPECT_GT(highest, Camera::Main()->WorldToScreenPoint(Vector3::Zero()).y - 100) << "and the plate";
+  const LevelInfo level = *app::ReadActiveLevel();
+  ASSERT_TRUE(player_.PlayMove(level, {0, 100, 0}));
+  EXPECT_EQ(SceneObject::Find("Hint"), nullptr) << "gone once the player has dragged";
+  StartLevel(0);
+  player_.Frame();
+  EXPECT_EQ(SceneObject::Find("Hint"), nullptr) << "and it does not come back";
+}
+
+class ResultScreenTest : public LevelFlowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ResultScreenTest, MarksTheWinOnTheBarAndFramesThePhotoAtItsOwnAspect) {
+  Screen::SetSize(GetParam().first, GetParam().second);
+  StartLevel(0);
+  PlateControl::oldColor(PlateControl::needColor());
+  Ref<Settlement> settlement(Control()->settlement);
+  const int win = Control()->winPercentage;
+  PressKey(Key::Space);
+  int shown = 0;
+  ASSERT_TRUE(RunToNextLoad([&] {
+    // Its components start in the frame after the one that shows it.
+    if (!settlement || !settlement->GetSceneObject()->ActiveSelf() || ++shown < 2) return;
+    const RectTransform* mark = SceneObject::Find("WinMark")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(mark->AnchorMin().x, static_cast<float>(win + 1) / 100);
+    const Sprite* photo = settlement->photo->GetSprite();
+    const RectTransform* frame = SceneObject::Find("PhotoFrame")->GetComponent<RectTransform>();
+    const auto* fit = frame->GetComponent<PhotoFrameFit>();
+    const Rect inside = settlement->photo->GetComponent<RectTransform>()->LocalRect();
+    EXPECT_NEAR(inside.width / inside.height, photo->GetRect().width / photo->GetRect().height, 0.01f);
+    EXPECT_LE(frame->LocalRect().width, fit->maxSize.x + 1e-3f);
+    EXPECT_LE(frame->LocalRect().height, fit->maxSize.y + 1e-3f);
+  }));
+  EXPECT_GT(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultScreenTest,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 1920}),
+                         [](const auto& param) {
+                           return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
 
 TEST_F(LevelFlowTest, TheAKeySkipsTheLipApplicationAndWinningTheSeventhLevelWrapsToTheFirst) {
   StartLevel(6);
