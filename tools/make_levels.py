@@ -464,14 +464,15 @@ def girl():
 def swatch_card():
     """The target and the player's mix side by side."""
     frame = [0.36, 0.16, 0.26, 0.18]
-    return obj("TargetCard", [top((600, 150), -124), image([1, 1, 1, 0.92])], [
-        obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (104, 104), (18, 0), (0, 0.5)), image(frame)], [
+    # Clear of the top of her hair on every screen.
+    return obj("TargetCard", [top((600, 124), -112), image([1, 1, 1, 0.92])], [
+        obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (96, 96), (16, 0), (0, 0.5)), image(frame)], [
             obj("TargetSwatch", [stretch(4), image(WHITE)], id="targetSwatch")]),
-        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 104), (132, 0), (0, 0.5)),
+        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 96), (124, 0), (0, 0.5)),
                             text("Make this shade", 28, PLUM, alignment=3)]),
-        obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 104), (-132, 0), (1, 0.5)),
+        obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 96), (-124, 0), (1, 0.5)),
                          text("Your mix", 28, PLUM, alignment=5)]),
-        obj("MixFrame", [rect((1, 0.5), (1, 0.5), (104, 104), (-18, 0), (1, 0.5)), image(frame)], [
+        obj("MixFrame", [rect((1, 0.5), (1, 0.5), (96, 96), (-16, 0), (1, 0.5)), image(frame)], [
             obj("MixSwatch", [stretch(4), image(WHITE)], [
                 obj("EmptyMark", [stretch(), text("?", 56, [0.36, 0.16, 0.26, 0.45], bold=True)], id="emptyMark"),
             ], id="mixSwatch"),
@@ -483,10 +484,12 @@ def tool_labels(items):
     """The name of each tool under its place in the row."""
     labels = []
     for i, (kind, name, _) in enumerate(items):
-        labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (130, 34), (0, 0), (0.5, 1)),
-                                           text(name, 22, PLUM, bold=True),
+        # On a soft pill, readable over the table's rim.
+        labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (112, 28), (0, 0), (0.5, 1)),
+                                           image([1, 1, 1, 0.7]),
                                            {"type": "FollowWorld", "target": {"ref": f"rest{i}"},
-                                            "offset": [0, -6]}]))
+                                            "offset": [0, -6]}],
+                          [obj("Label", [stretch(), text(name, 19, PLUM, bold=True)])]))
     return obj("ToolNames", [stretch()], labels)
 
 
@@ -494,7 +497,9 @@ def hint():
     """Level 1: a hand drags a lipstick onto the plate, then taps the button."""
     return obj("Hint", [stretch(), {"type": "DragHint", "hand": {"ref": "hintHand"}, "tool": {"ref": "tool1"},
                                     "plate": {"ref": "plate"}, "finishButton": {"ref": "finishButton"}}], [
-        obj("HintText", [top((640, 80), -290), text("Drag lipsticks onto the plate to mix", 32, PLUM, bold=True)]),
+        # Over her dress, clear of her face, on a pill that keeps it readable.
+        obj("HintPill", [top((600, 64), -560), image([1, 1, 1, 0.9])], [
+            obj("HintText", [stretch(), text("Drag lipsticks onto the plate to mix", 28, PLUM, bold=True)])]),
         obj("Hand", [rect((0, 0), (0, 0), (120, 120), (0, 0), (0.36, 0.93)),
                      image(WHITE, sprite={"resource": "textures/hand"})], id="hintHand"),
     ])
