@@ -30,12 +30,6 @@ struct MixMove {
   int ticks = 0;  // touching ticks (tools) or stamps (brush) that give it
 };
 
-struct MixResult {
-  int bestScore = 0;
-  platform::Color32 mixed;
-  std::vector<MixMove> recipe;
-};
-
 // What a level asks of a player, worked out with the game's own blend and score.
 struct LevelAnalysis {
   // Finishing at once, on the empty plate.
@@ -63,9 +57,6 @@ class LevelSearch {
   // From this many ticks on a tool or the brush is at its floor of 50.
   static constexpr int kFloorTicks = 50;
 
-  // Breadth-first over plate colours, up to `maxMoves` commits; the shortest
-  // recipe of the best score wins.
-  static MixResult Best(const std::vector<MixSource>& sources, platform::Color32 target, int maxMoves = kMaxMoves);
   // The level's figures for a win percentage (a win is a score above it).
   static LevelAnalysis Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage);
   // Replays a recipe from the empty plate with the game's own code.
