@@ -180,10 +180,13 @@ bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
     PressAndDrag(GripOf(*brush->GetTransform()->Parent()), plate);
     AimRay(*brush->GetTransform(), PlateCentreWorld());
     const Vector2 held = pointer_;
+    bool shown = false;
     for (int i = 0; i < kMoveCap && brush->proportion > proportion; ++i) {
       const float sway = 60 * std::sin(static_cast<float>(i) * 0.08f);
       Queue(platform::InputEvent::PointerMove(held + Vector2{sway, 0}));
       Frame();
+      if (!shown && brush->proportion <= 80) SaveScreen("drag");
+      shown = shown || brush->proportion <= 80;
     }
     reached = brush->proportion <= proportion;
     Release();
