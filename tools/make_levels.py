@@ -483,13 +483,15 @@ def swatch_card():
 def tool_labels(items):
     """The name of each tool under its place in the row."""
     labels = []
+    # A row of six leaves under 100 canvas units per tool on the narrowest screen.
+    width, size = (112, 19) if len(items) <= 5 else (90, 14)
     for i, (kind, name, _) in enumerate(items):
         # On a soft pill, readable over the table's rim.
-        labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (112, 28), (0, 0), (0.5, 1)),
+        labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (width, 28), (0, 0), (0.5, 1)),
                                            image([1, 1, 1, 0.7]),
                                            {"type": "FollowWorld", "target": {"ref": f"rest{i}"},
                                             "offset": [0, -6]}],
-                          [obj("Label", [stretch(), text(name, 19, PLUM, bold=True)])]))
+                          [obj("Label", [stretch(), text(name, size, PLUM, bold=True)])]))
     return obj("ToolNames", [stretch()], labels)
 
 

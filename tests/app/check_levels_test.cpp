@@ -50,6 +50,17 @@ TEST(CheckLevelsTest, EverySevenLevelNeedsMixingAndHasARecipeThatForgivesTiming)
   std::filesystem::remove_all(user);
 }
 
+TEST(CheckLevelsTest, TheCommandPassesOnTheGamesLevels) {
+  const auto user = testing_support::MakeTempFolder("lipstick-check");
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::AppOptions options;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = user;
+  EXPECT_EQ(app::RunCheckLevels(options), 0);
+  std::filesystem::remove_all(user);
+}
+
 TEST(CheckLevelsTest, ALevelThatOneMoveWinsOrThatTwoMovesWinAtTheEndBreaksTheRules) {
   app::LevelInfo level;
   level.sources = {{"Red", {200, 30, 40, 255}}, {"Blue", {20, 40, 160, 255}}};
