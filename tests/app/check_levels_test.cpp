@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(CheckLevelsTest, EverySevenLevelNeedsMixingAndHasARecipeThatForgivesTiming) {
+TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTiming) {
   const auto user = testing_support::MakeTempFolder("lipstick-check");
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
