@@ -17,6 +17,9 @@ namespace app {
 
 namespace {
 
+// A paint tick or a brush stamp comes every 0.05 s of contact.
+constexpr double kTickSeconds = 0.05;
+
 // The brush's ray leaves from a tip inside the object that the player presses.
 std::string BrushName(const RayPoint& brush) {
   const platform::Transform* parent = brush.GetTransform()->Parent();
@@ -41,32 +44,47 @@ std::optional<LevelInfo> ReadActiveLevel() {
   return level;
 }
 
-LevelCheck CheckLevel(const LevelInfo& level, int maxMoves) {
-  return {level, LevelSearch::Best(level.sources, level.target, maxMoves)};
+LevelCheck CheckLevel(const LevelInfo& level, int levelCount) {
+  LevelCheck check{level, LevelSearch::Analyse(level.sources, level.target, level.winPercentage), {}};
+  const LevelAnalysis& a = check.analysis;
+  const int number = level.buildIndex + 1;
+  const int win = level.winPercentage;
+  auto problem = [&](std::string text) { check.problems.push_back(std::move(text)); };
+  if (a.emptyScore > win) problem(fmt::format("finishing at once wins ({})", a.emptyScore));
+  if (a.bestSingleScore > win)
+    problem(fmt::format("one move wins ({}, {})", level.sources[static_cast<size_t>(a.bestSingleSource)].name,
+                        a.bestSingleScore));
+  const bool twoMovesWin = a.fewestMovesToWin > 0 && a.fewestMovesToWin < 3;
+  if (number >= kHardLevelsFrom && twoMovesWin && a.twoMoveWinShare > kFewTwoMoveShare)
+    problem(fmt::format("{:.1f}% of the two-move mixes win", a.twoMoveWinShare * 100));
+  if (number == levelCount && twoMovesWin) problem(fmt::format("{} moves win", a.fewestMovesToWin));
+  if (a.recipe.empty()) problem("no recipe wins with its timing 0.15 s either way");
+  return check;
 }
 
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
-  std::vector<LevelCheck> checks;
+  std::vector<LevelInfo> levels;
   auto& stages = engine.GetStages();
   for (int index = 0; index < stages.StageCount(); ++index) {
     stages.Load(index);
-    if (const auto level = ReadActiveLevel()) checks.push_back(CheckLevel(*level));
+    if (const auto level = ReadActiveLevel()) levels.push_back(*level);
   }
+  std::vector<LevelCheck> checks;
+  for (const LevelInfo& level : levels) checks.push_back(CheckLevel(level, static_cast<int>(levels.size())));
   return checks;
 }
 
-std::string DescribeRecipe(const LevelCheck& check) {
+std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& recipe) {
   std::string text;
-  for (size_t i = 0; i < check.best.recipe.size(); ++i) {
-    const MixMove& move = check.best.recipe[i];
-    const MixSource& source = check.level.sources[static_cast<size_t>(move.source)];
+  for (size_t i = 0; i < recipe.size(); ++i) {
+    const MixMove& move = recipe[i];
+    const MixSource& source = level.sources[static_cast<size_t>(move.source)];
     if (i > 0) text += ", then ";
-    // The search puts a colour onto the empty plate at proportion 50 with no ticks.
-    if (move.ticks == 0 && move.proportion < 100) {
+    if (i == 0) {
       text += fmt::format("{} (plate empty)", source.name);
     } else {
-      text += fmt::format("{} for {} {} (p {})", source.name, move.ticks, source.isBrush ? "stamps" : "ticks",
-                          static_cast<int>(move.proportion));
+      text += fmt::format("{} for {} {} ({:.2f} s, p {})", source.name, move.ticks, source.isBrush ? "stamps" : "ticks",
+                          move.ticks * kTickSeconds, static_cast<int>(move.proportion));
     }
   }
   return text;
@@ -79,18 +97,29 @@ int RunCheckLevels(const AppOptions& options) {
     std::printf("check-levels: the build list has no level stages\n");
     return 1;
   }
-  bool allWinnable = true;
-  std::printf("%-8s %-15s %5s %5s %6s  %s\n", "level", "target", "best", "win", "margin", "recipe");
+  bool allPass = true;
+  std::printf("%-7s %-14s %4s %6s %-22s %6s %7s  %s\n", "level", "target", "win", "empty", "best single", "fewest",
+              "2-move", "playable recipe (score, worst with 0.15 s either way)");
   for (const LevelCheck& check : checks) {
+    const LevelAnalysis& a = check.analysis;
     const auto& t = check.level.target;
     const std::string target = fmt::format("({},{},{})", t.r, t.g, t.b);
-    std::printf("%-8s %-15s %5d %5d %+6d  %s%s\n", check.level.stage.c_str(), target.c_str(), check.best.bestScore,
-                check.level.winPercentage, check.Margin(), DescribeRecipe(check).c_str(),
-                check.Winnable() ? "" : "  <- cannot be won");
-    allWinnable = allWinnable && check.Winnable();
+    const std::string single = a.bestSingleSource < 0
+                                   ? std::string("-")
+                                   : fmt::format("{} {}", a.bestSingleScore,
+                                                 check.level.sources[static_cast<size_t>(a.bestSingleSource)].name);
+    const std::string recipe = a.recipe.empty()
+                                   ? std::string("none")
+                                   : fmt::format("{} -> {} (worst {})", DescribeRecipe(check.level, a.recipe),
+                                                 a.recipeScore, a.recipeWorstScore);
+    std::printf("%-7s %-14s %4d %6d %-22s %6d %6.1f%%  %s\n", check.level.stage.c_str(), target.c_str(),
+                check.level.winPercentage, a.emptyScore, single.c_str(), a.fewestMovesToWin, a.twoMoveWinShare * 100,
+                recipe.c_str());
+    for (const std::string& problem : check.problems) std::printf("        ^ %s\n", problem.c_str());
+    allPass = allPass && check.Passes();
   }
-  std::printf("check-levels: %zu levels, %s\n", checks.size(), allWinnable ? "all winnable" : "SOME CANNOT BE WON");
-  return allWinnable ? 0 : 1;
+  std::printf("check-levels: %zu levels, %s\n", checks.size(), allPass ? "all good" : "SOME BREAK THE RULES");
+  return allPass ? 0 : 1;
 }
 
 }  // namespace app

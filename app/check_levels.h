@@ -33,11 +33,17 @@ struct LevelInfo {
 
 struct LevelCheck {
   LevelInfo level;
-  MixResult best;
-  int Margin() const { return best.bestScore - level.winPercentage; }
-  // Won only when the score is strictly greater than the win percentage.
-  bool Winnable() const { return Margin() > 0; }
+  LevelAnalysis analysis;
+  // The rules of a good level that this one breaks, in words; empty if none.
+  std::vector<std::string> problems;
+  bool Passes() const { return problems.empty(); }
 };
+
+// At most this share of the two-move mixes may win from the fifth level on,
+// unless none does.
+inline constexpr double kFewTwoMoveShare = 0.05;
+// From this level (1-based) on, a win takes three moves or few two-move mixes win.
+inline constexpr int kHardLevelsFrom = 5;
 
 // The components of type T in the stage, in the order the stage made them.
 template <class T>
@@ -51,12 +57,16 @@ std::vector<T*> StageComponents() {
 
 // The level of the active stage; nullopt when it has no plate or no level controller.
 std::optional<LevelInfo> ReadActiveLevel();
-// The best mix of up to `maxMoves` commits for the level.
-LevelCheck CheckLevel(const LevelInfo& level, int maxMoves = 3);
+// Analyses the level and judges it by the rules of a good level:
+// - finishing at once loses, and so does every single move;
+// - from the fifth level on a win takes three moves, or few two-move mixes win;
+// - the last level takes three moves;
+// - some recipe wins even with each move's contact 0.15 s shorter or longer.
+LevelCheck CheckLevel(const LevelInfo& level, int levelCount);
 // Loads each stage of the build list in turn and checks those that are levels.
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine);
-// "Ruby (plate empty), then Coral for 40 ticks (p 60)".
-std::string DescribeRecipe(const LevelCheck& check);
+// "Ruby (plate empty), then Coral for 40 ticks (2.00 s, p 60)".
+std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& recipe);
 
 int RunCheckLevels(const AppOptions& options);
 

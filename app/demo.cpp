@@ -1,5 +1,7 @@
 #include "app/demo.h"
 
+#include "app/contact_sheet.h"
+
 #include "game/game_control.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
@@ -7,9 +9,13 @@
 #include "game/settlement.h"
 #include "game/tool_control.h"
 
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/base/log.h"
 #include "platform/input/input.h"
+#include "platform/paint/paint.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics.h"
 #include "platform/render/png.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -22,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace app {
@@ -45,7 +52,8 @@ Vector2 ScreenPointOf(Vector3 world) {
 }
 
 // Where a dragged tool's head meets the plate: its centre.
-Vector2 PlateCentre() { return ScreenPointOf(StageComponents<PlateControl>().front()->GetTransform()->Position()); }
+Vector3 PlateCentreWorld() { return StageComponents<PlateControl>().front()->GetTransform()->Position(); }
+Vector2 PlateCentre() { return ScreenPointOf(PlateCentreWorld()); }
 
 // The middle of a tool or brush body (its collider is centred half-way up).
 Vector2 GripOf(const platform::Transform& transform) {
@@ -64,6 +72,42 @@ void LevelPlayer::Frame() {
   engine_.RunFrames(1, kFrameTime);
   ++frames_;
   KeepPhoto();
+  WatchEnding();
+}
+
+void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level) {
+  screens_ = std::move(folder);
+  level_ = level;
+  lipsSaved_ = resultSaved_ = false;
+}
+
+void LevelPlayer::SaveScreen(const std::string& moment) {
+  if (screens_.empty()) return;
+  platform::Graphics::SaveScreen(screens_ / fmt::format("level-{}-{}.png", level_, moment));
+}
+
+void LevelPlayer::WatchEnding() {
+  if (screens_.empty()) return;
+  if (!lipsSaved_) {
+    for (GameControl* control : StageComponents<GameControl>()) {
+      platform::Animation* lips = control->smearAni.Get();
+      platform::AnimationState* state = lips != nullptr ? (*lips)["tumokouhong"] : nullptr;
+      if (state != nullptr && lips->IsPlaying() && state->NormalizedTime() >= 0.45f) {
+        SaveScreen("lips");
+        lipsSaved_ = true;
+      }
+    }
+  }
+  if (!resultSaved_) {
+    for (Settlement* settlement : StageComponents<Settlement>()) {
+      if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
+      const platform::AnimatorStateInfo info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
+      if ((info.IsName("SettlementSuccessful") || info.IsName("SettlementFailure")) && info.normalizedTime >= 0.6f) {
+        SaveScreen("result");
+        resultSaved_ = true;
+      }
+    }
+  }
 }
 
 void LevelPlayer::Queue(const platform::InputEvent& event) {
@@ -80,6 +124,19 @@ void LevelPlayer::PressAndDrag(Vector2 from, Vector2 to) {
   for (int i = 1; i <= kDragFrames; ++i) {
     const float t = static_cast<float>(i) / kDragFrames;
     Queue(InputEvent::PointerMove(Vector2::LerpUnclamped(from + Vector2{0, kDragStart}, to, t)));
+    Frame();
+  }
+}
+
+void LevelPlayer::AimRay(const platform::Transform& ray, Vector3 onto) {
+  // A held tool keeps its pose, so where its ray meets the plate moves with
+  // the pointer one for one on screen: a few corrections land it.
+  for (int i = 0; i < 3; ++i) {
+    const Vector3 from = ray.Position();
+    const Vector3 along = ray.Forward();
+    if (std::abs(along.y) < 1e-4f) return;
+    const Vector3 meets = from + along * ((onto.y - from.y) / along.y);
+    Queue(platform::InputEvent::PointerMove(pointer_ + ScreenPointOf(onto) - ScreenPointOf(meets)));
     Frame();
   }
 }
@@ -106,25 +163,34 @@ bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
   if (index < tools.size()) {
     ToolControl* tool = tools[index];
     PressAndDrag(GripOf(*tool->GetTransform()), plate);
-    for (int i = 0; i < kMoveCap && tool->proportion > proportion; ++i) Frame();
+    AimRay(*tool->hitBetween->pointA, PlateCentreWorld());
+    bool shown = false;
+    for (int i = 0; i < kMoveCap && tool->proportion > proportion; ++i) {
+      Frame();
+      if (!shown && tool->proportion <= 80) SaveScreen("drag");
+      shown = shown || tool->proportion <= 80;
+    }
     reached = tool->proportion <= proportion;
     Release();
     for (int i = 0; i < kToolReturnFrames; ++i) Frame();
   } else if (index - tools.size() < brushes.size()) {
     RayPoint* brush = brushes[index - tools.size()];
-    const Vector2 grip = GripOf(*brush->GetTransform()->Parent());
-    // The press stamps once and every pointer move of the drag again, so
-    // the share cannot stay at 100.
-    const float share = std::min(proportion, 99.0f);
-    Queue(platform::InputEvent::PointerDown(grip));
-    Frame();
-    for (int i = 0; i < kMoveCap && brush->proportion > share; ++i) {
-      Queue(platform::InputEvent::PointerMove(grip + Vector2{i % 2 == 0 ? kDragStart : -kDragStart, kDragStart}));
+    // The pot is dragged onto the plate and held there while it stamps,
+    // moving a little so that the spot spreads.
+    PressAndDrag(GripOf(*brush->GetTransform()->Parent()), plate);
+    AimRay(*brush->GetTransform(), PlateCentreWorld());
+    const Vector2 held = pointer_;
+    bool shown = false;
+    for (int i = 0; i < kMoveCap && brush->proportion > proportion; ++i) {
+      const float sway = 60 * std::sin(static_cast<float>(i) * 0.08f);
+      Queue(platform::InputEvent::PointerMove(held + Vector2{sway, 0}));
       Frame();
+      if (!shown && brush->proportion <= 80) SaveScreen("drag");
+      shown = shown || brush->proportion <= 80;
     }
-    reached = brush->proportion <= share;
+    reached = brush->proportion <= proportion;
     Release();
-    for (int i = 0; i < 20; ++i) Frame();
+    for (int i = 0; i < kToolReturnFrames; ++i) Frame();
   }
   if (!reached)
     platform::Log::Error("demo: move {} of '{}' did not reach proportion {}", move.source, level.stage,
@@ -163,20 +229,28 @@ void LevelPlayer::KeepPhoto() {
   }
 }
 
-bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile) {
+bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile,
+               const std::filesystem::path& screens) {
   LevelPlayer player(engine);
+  player.SaveScreensTo(screens, LevelUI::level + 1);
   player.Frame();  // the stage's components start
+  player.Frame();
+  player.SaveScreen("start");
   const auto level = ReadActiveLevel();
   if (!level) {
     platform::Log::Error("demo: stage '{}' is not a level", engine.GetStages().ActiveName());
     return false;
   }
-  const LevelCheck check = CheckLevel(*level);
+  const LevelCheck check = CheckLevel(*level, LevelUI::kLevelCount);
   report.level = LevelUI::level + 1;
   report.target = level->target;
   report.winPercentage = level->winPercentage;
   bool played = true;
-  for (const MixMove& move : check.best.recipe) played = player.PlayMove(*level, move) && played;
+  if (check.analysis.recipe.empty()) {
+    platform::Log::Error("demo: stage '{}' has no playable recipe", level->stage);
+    return false;
+  }
+  for (const MixMove& move : check.analysis.recipe) played = player.PlayMove(*level, move) && played;
   report.mixed = PlateControl::oldColor();
   report.score = PlateControl::PercentageCompletion();
   report.won = report.score > report.winPercentage;
@@ -194,8 +268,8 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     report.photoWidth = photo->Width();
     report.photoHeight = photo->Height();
     report.photo = photoFile.filename().string();
+    report.photoTexture = photo;
     if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
-    platform::Object::Destroy(photo);
   } else {
     platform::Log::Error("demo: stage '{}' showed no result photo", level->stage);
     played = false;
@@ -233,14 +307,32 @@ int RunDemo(const AppOptions& options) {
   engine.GetStages().Load(0);
   std::vector<DemoLevelReport> reports;
   bool ok = true;
+  const std::filesystem::path screens = options.screens ? out / "screens" : std::filesystem::path();
+  if (!screens.empty()) std::filesystem::create_directories(screens, error);
   for (int i = 0; i < LevelUI::kLevelCount && ok; ++i) {
     DemoLevelReport report;
     const auto photo = out / fmt::format("level-{}.png", i + 1);
-    ok = PlayLevel(engine, report, photo);
+    ok = PlayLevel(engine, report, photo, screens);
     ok = ok && report.won && report.nextLevel == (i + 1) % LevelUI::kLevelCount + 1;
     reports.push_back(report);
   }
   if (!platform::Files::WriteText(out / "report.json", ReportJson(reports))) ok = false;
+
+  std::vector<ContactEntry> contacts;
+  for (const DemoLevelReport& r : reports)
+    contacts.push_back({r.level, r.target, r.mixed, r.score, r.won, r.photoTexture});
+  platform::Texture2D* sheet = MakeContactSheet(contacts);
+  if (!platform::SavePNG(*sheet, out / "contact.png")) ok = false;
+  platform::Object::Destroy(sheet);
+  for (DemoLevelReport& r : reports) platform::Object::Destroy(r.photoTexture);
+
+  // A loss too, for its result screen: level 1 finished on the empty plate.
+  if (ok && !screens.empty()) {
+    LevelPlayer player(engine);
+    player.SaveScreensTo(screens, 0);
+    player.Frame();
+    if (player.ClickFinish()) player.FollowToNextStage();
+  }
 
   std::printf("%-5s %-15s %-19s %5s %4s %-4s %-4s %-9s %6s\n", "level", "target", "mixed", "score", "win", "won",
               "next", "photo", "frames");

@@ -13,6 +13,7 @@
 
 namespace platform {
 class Engine;
+class Transform;
 struct InputEvent;
 class Texture2D;
 }  // namespace platform
@@ -27,10 +28,18 @@ class LevelPlayer {
 
   explicit LevelPlayer(platform::Engine& engine) : engine_(engine) {}
 
+  // Saves the screen at the moments a player would look at (the level's
+  // first frame, a drag, the lips, the result) as
+  // `folder`/level-N-<moment>.png; nothing when the folder is empty.
+  void SaveScreensTo(std::filesystem::path folder, int level);
+
   // One frame of the engine; counts it.
   void Frame();
   // Presses at `from`, drags past the threshold onto `to` over a few frames.
   void PressAndDrag(platform::Vector2 from, platform::Vector2 to);
+  // Moves the held pointer until the ray (a held tool's paint ray) meets
+  // the plane of `onto` at that point.
+  void AimRay(const platform::Transform& ray, platform::Vector3 onto);
   // Releases where the pointer is, so that the release moves nothing.
   void Release();
   // Press and release on the same point (a click).
@@ -47,17 +56,24 @@ class LevelPlayer {
   bool FollowToNextStage();
 
   int Frames() const { return frames_; }
+  // Saves the screen now as the named moment (when screens are asked for).
+  void SaveScreen(const std::string& moment);
   // The result screen's photo as it was shown (kept alive past the load).
   platform::Texture2D* Photo() const { return photo_; }
 
  private:
   void KeepPhoto();
+  void WatchEnding();
   void Queue(const platform::InputEvent& event);
 
   platform::Engine& engine_;
   int frames_ = 0;
   platform::Vector2 pointer_;
   platform::Texture2D* photo_ = nullptr;
+  std::filesystem::path screens_;
+  int level_ = 0;
+  bool lipsSaved_ = false;
+  bool resultSaved_ = false;
 };
 
 struct DemoLevelReport {
@@ -72,11 +88,16 @@ struct DemoLevelReport {
   int photoWidth = 0;
   int photoHeight = 0;
   int frames = 0;
+  // The photo shown on the result screen, kept past the stage load; the
+  // report's owner destroys it.
+  platform::Texture2D* photoTexture = nullptr;
 };
 
-// Plays the active level with its best recipe and follows it to the next
-// stage; writes the photo as `photoFile` when that is not empty.
-bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile);
+// Plays the active level with its playable recipe and follows it to the next
+// stage; writes the photo as `photoFile` when that is not empty, and the
+// screens of its moments into `screens` when that is not empty.
+bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile,
+               const std::filesystem::path& screens = {});
 std::string ReportJson(const std::vector<DemoLevelReport>& levels);
 
 int RunDemo(const AppOptions& options);

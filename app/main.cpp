@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   play->add_option("--level", options.level, "Start at this level (1-7)")->check(CLI::Range(1, 7));
   auto* demo = cli.add_subcommand("demo", "Play every level headless and write photos and a report");
   demo->add_option("--out", options.out, "Output folder")->default_val("demo-output");
+  demo->add_flag("--screens", options.screens,
+                 "Also save each level's screens (start, drag, lips, result) and a lost level's result");
   auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
   auto* snapshot = cli.add_subcommand("snapshot", "Render a stage headless after some frames into a PNG");
   snapshot->add_option("--stage", options.stage, "Stage name or build index")->required();

@@ -1,5 +1,6 @@
 #include "game/game_control.h"
 
+#include "game/held_tool.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/screenshot.h"
@@ -42,6 +43,7 @@ void GameControl::Update() {
   if (Input::GetKeyDown(Key::Space)) PaintedFinish();
   if (Input::GetKeyDown(Key::A) && !ending_) {
     ending_ = true;
+    HeldTool::ReleaseAll();
     StartRoutine(End());
     settlement->GetSceneObject()->SetActive(false);
   }
@@ -51,6 +53,9 @@ void GameControl::PaintedFinish() {
   using namespace platform;
   if (ending_) return;
   ending_ = true;
+  // A tool still held (a second finger pressed the finish) is let go first,
+  // so that what it commits is in the score and it is home for the photo.
+  HeldTool::ReleaseAll();
   sample->SetActive(false);
   StartRoutine(Tumo());
   SceneObject* camera = Camera::Main()->GetSceneObject();

@@ -2,91 +2,161 @@
 
 #include "game/plate_control.h"
 
-#include <deque>
-#include <unordered_map>
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
-struct Node {
-  platform::Color32 mixed;
-  int depth;
+// Puts the process-wide colour state back as it was when the search began.
+struct ColourStateGuard {
+  platform::Color32 mixed = PlateControl::oldColor();
+  platform::Color32 target = PlateControl::needColor();
+  ~ColourStateGuard() {
+    PlateControl::ResetColors(target);
+    PlateControl::oldColor(mixed);
+  }
 };
 
-std::uint32_t Key(platform::Color32 c) { return c.Packed(); }
+// Commits a move by the game's rules: a tool on a coloured plate commits
+// only below proportion 75.
+void Apply(const MixSource& source, float proportion) {
+  if (!source.isBrush && !PlateControl::IsEmpty() && !(proportion < 75)) return;
+  PlateControl::CommitMix(source.color, proportion);
+}
 
 }  // namespace
 
 platform::Color32 LevelSearch::Replay(const std::vector<MixSource>& sources, const std::vector<MixMove>& recipe) {
-  const platform::Color32 savedOld = PlateControl::oldColor();
-  const platform::Color32 savedTarget = PlateControl::needColor();
-  PlateControl::ResetColors(savedTarget);
-  for (const MixMove& move : recipe)
-    PlateControl::CommitMix(sources[static_cast<size_t>(move.source)].color, move.proportion);
-  const platform::Color32 mixed = PlateControl::oldColor();
-  PlateControl::oldColor(savedOld);
-  return mixed;
+  const ColourStateGuard guard;
+  PlateControl::ResetColors(guard.target);
+  for (const MixMove& move : recipe) Apply(sources[static_cast<size_t>(move.source)], move.proportion);
+  return PlateControl::oldColor();
 }
 
-MixResult LevelSearch::Best(const std::vector<MixSource>& sources, platform::Color32 target, int maxMoves) {
-  const platform::Color32 savedOld = PlateControl::oldColor();
-  const platform::Color32 savedTarget = PlateControl::needColor();
+MixMove LevelSearch::MoveFor(int source, int ticks) {
+  return {source, static_cast<float>(std::max(50, 100 - std::max(0, ticks))), std::max(0, ticks)};
+}
+
+LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage) {
+  const ColourStateGuard guard;
   PlateControl::ResetColors(target);
   const platform::Color32 empty = PlateControl::oldColor();
-
-  // How each colour was first reached: its parent colour and the move.
-  struct Step {
-    std::uint32_t parent;
-    MixMove move;
-    int depth;
+  auto scoreOf = [](platform::Color32 mixed) {
+    PlateControl::oldColor(mixed);
+    return PlateControl::PercentageCompletion();
   };
-  std::unordered_map<std::uint32_t, Step> reached;
-  reached.reserve(1 << 16);
-  std::deque<Node> queue{{empty, 0}};
-  reached.emplace(Key(empty), Step{Key(empty), {}, 0});
-  MixResult best;
-  best.bestScore = -1;
+  auto wins = [&](platform::Color32 mixed) { return scoreOf(mixed) > winPercentage; };
+  // The mix after a move from `mixed`.
+  auto after = [](platform::Color32 mixed, const MixSource& source, float proportion) {
+    PlateControl::oldColor(mixed);
+    Apply(source, proportion);
+    return PlateControl::oldColor();
+  };
 
-  while (!queue.empty()) {
-    const Node node = queue.front();
-    queue.pop_front();
-    PlateControl::oldColor(node.mixed);
-    const bool empty_plate = PlateControl::IsEmpty();
-    if (node.depth > 0 && !empty_plate) {
-      const int score = PlateControl::PercentageCompletion();
-      if (score > best.bestScore) {
-        best.bestScore = score;
-        best.mixed = node.mixed;
-      }
+  LevelAnalysis analysis;
+  analysis.emptyScore = scoreOf(empty);
+  analysis.bestSingleScore = -1;
+  for (size_t s = 0; s < sources.size(); ++s) {
+    const int score = scoreOf(sources[s].color);
+    if (score > analysis.bestSingleScore) {
+      analysis.bestSingleScore = score;
+      analysis.bestSingleSource = static_cast<int>(s);
     }
-    if (node.depth == maxMoves) continue;
+  }
+  if (analysis.bestSingleSource < 0) analysis.bestSingleScore = 0;
+
+  // Two-move mixes, every first colour with every second source at every
+  // proportion it can commit at.
+  int twoMoves = 0;
+  int twoMoveWins = 0;
+  for (const MixSource& first : sources)
+    for (const MixSource& second : sources)
+      for (int p = 50; p <= (second.isBrush ? 100 : 74); ++p) {
+        ++twoMoves;
+        twoMoveWins += wins(after(first.color, second, static_cast<float>(p))) ? 1 : 0;
+      }
+  analysis.twoMoveWinShare = twoMoves > 0 ? static_cast<double>(twoMoveWins) / twoMoves : 0;
+
+  // The fewest moves: the colours reachable in one, two and three moves.
+  std::vector<platform::Color32> frontier{empty};
+  std::unordered_set<std::uint32_t> seen{empty.Packed()};
+  for (int depth = 1; depth <= kMaxMoves && analysis.fewestMovesToWin == 0 && !frontier.empty(); ++depth) {
+    std::vector<platform::Color32> next;
+    for (const platform::Color32 mixed : frontier) {
+      PlateControl::oldColor(mixed);
+      const bool emptyPlate = PlateControl::IsEmpty();
+      for (const MixSource& source : sources)
+        for (int p = 50; p <= (emptyPlate ? 50 : (source.isBrush ? 100 : 74)); ++p) {
+          const platform::Color32 reached = after(mixed, source, static_cast<float>(p));
+          if (!seen.insert(reached.Packed()).second) continue;
+          if (wins(reached)) analysis.fewestMovesToWin = depth;
+          next.push_back(reached);
+        }
+    }
+    frontier = std::move(next);
+  }
+
+  // The playable recipe: a first colour, then up to two moves of a whole
+  // number of ticks, whose every timing within the tolerance wins.
+  std::vector<MixMove> choices;
+  for (size_t s = 0; s < sources.size(); ++s)
+    for (int ticks = sources[s].isBrush ? kToleranceTicks : 26 + kToleranceTicks;
+         ticks <= kFloorTicks + kToleranceTicks; ++ticks)
+      choices.push_back(MoveFor(static_cast<int>(s), ticks));
+  auto worstOf = [&](const std::vector<MixMove>& recipe) {
+    int worst = 99;
+    // Every combination of -kToleranceTicks..+kToleranceTicks on the moves
+    // after the first (which puts its colour down whatever the contact).
+    const int span = 2 * kToleranceTicks + 1;
+    int combinations = 1;
+    for (size_t i = 1; i < recipe.size(); ++i) combinations *= span;
+    for (int c = 0; c < combinations && worst > winPercentage; ++c) {
+      platform::Color32 mixed = after(empty, sources[static_cast<size_t>(recipe[0].source)], 100);
+      for (int i = 1, rest = c; i < static_cast<int>(recipe.size()); ++i, rest /= span) {
+        const MixMove& move = recipe[static_cast<size_t>(i)];
+        const MixMove varied = MoveFor(move.source, move.ticks + rest % span - kToleranceTicks);
+        mixed = after(mixed, sources[static_cast<size_t>(move.source)], varied.proportion);
+      }
+      worst = std::min(worst, scoreOf(mixed));
+    }
+    return worst;
+  };
+  auto consider = [&](const std::vector<MixMove>& recipe) {
+    const int score = scoreOf(Replay(sources, recipe));
+    if (score <= winPercentage) return;
+    const int worst = worstOf(recipe);
+    if (worst <= winPercentage) return;
+    auto totalTicks = [](const std::vector<MixMove>& r) {
+      int total = 0;
+      for (const MixMove& m : r) total += m.ticks;
+      return total;
+    };
+    const bool better = analysis.recipe.empty() || worst > analysis.recipeWorstScore ||
+                        (worst == analysis.recipeWorstScore && totalTicks(recipe) < totalTicks(analysis.recipe));
+    if (!better) return;
+    analysis.recipe = recipe;
+    analysis.recipeScore = score;
+    analysis.recipeWorstScore = worst;
+  };
+  for (int length = 1; length <= kMaxMoves && analysis.recipe.empty(); ++length) {
     for (size_t s = 0; s < sources.size(); ++s) {
-      const MixSource& source = sources[s];
-      // On an empty plate every proportion gives the colour itself.
-      const int lowest = 50;
-      const int highest = empty_plate ? 50 : (source.isBrush ? 100 : 74);
-      for (int p = highest; p >= lowest; --p) {
-        PlateControl::oldColor(node.mixed);
-        PlateControl::CommitMix(source.color, static_cast<float>(p));
-        const platform::Color32 next = PlateControl::oldColor();
-        if (reached.contains(Key(next))) continue;
-        const int ticks = empty_plate ? 0 : 100 - p;
-        reached.emplace(Key(next),
-                        Step{Key(node.mixed), {static_cast<int>(s), static_cast<float>(p), ticks}, node.depth + 1});
-        queue.push_back({next, node.depth + 1});
+      std::vector<MixMove> recipe{{static_cast<int>(s), 100, 0}};
+      if (length == 1) consider(recipe);
+      for (const MixMove& second : choices) {
+        if (length < 2) break;
+        recipe.resize(1);
+        recipe.push_back(second);
+        if (length == 2) {
+          consider(recipe);
+          continue;
+        }
+        for (const MixMove& third : choices) {
+          recipe.resize(2);
+          recipe.push_back(third);
+          consider(recipe);
+        }
       }
     }
   }
-
-  if (best.bestScore >= 0) {
-    for (std::uint32_t at = Key(best.mixed); at != Key(empty);) {
-      const Step& step = reached.at(at);
-      best.recipe.insert(best.recipe.begin(), step.move);
-      at = step.parent;
-    }
-  } else {
-    best.bestScore = 0;
-  }
-  PlateControl::ResetColors(savedTarget);
-  PlateControl::oldColor(savedOld);
-  return best;
+  return analysis;
 }

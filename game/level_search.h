@@ -4,9 +4,13 @@
 // A move commits one colour into the plate by the game's own rules:
 // - on an empty plate any tool or brush puts its own colour down;
 // - a lipstick tool dragged over a coloured plate for n touching paint ticks
-//   commits at proportion max(50, 100 - n) when n >= 26 (proportion < 75);
+//   commits at proportion max(50, 100 - n) when n >= 26 (proportion < 75),
+//   and commits nothing for fewer;
 // - the palette brush commits after s stamps at proportion max(50, 100 - s),
 //   with no minimum.
+// Ticks and stamps come every 0.05 s of contact, so a person's timing is a
+// few ticks either way: a recipe counts as playable when every combination
+// of its moves' ticks within kToleranceTicks of its own still wins.
 #pragma once
 
 #include "platform/base/math.h"
@@ -26,19 +30,39 @@ struct MixMove {
   int ticks = 0;  // touching ticks (tools) or stamps (brush) that give it
 };
 
-struct MixResult {
-  int bestScore = 0;
-  platform::Color32 mixed;
+// What a level asks of a player, worked out with the game's own blend and score.
+struct LevelAnalysis {
+  // Finishing at once, on the empty plate.
+  int emptyScore = 0;
+  // The best single move: one tool or the brush on the empty plate.
+  int bestSingleScore = 0;
+  int bestSingleSource = -1;
+  // The fewest moves whose mix wins, up to LevelSearch::kMaxMoves; 0 if none.
+  int fewestMovesToWin = 0;
+  // Share of the two-move mixes (a first colour, then any source at any of
+  // its proportions) that win.
+  double twoMoveWinShare = 0;
+  // The shortest playable recipe (the one whose worst timing scores best);
+  // empty if there is none.
   std::vector<MixMove> recipe;
+  int recipeScore = 0;
+  int recipeWorstScore = 0;
 };
 
 class LevelSearch {
  public:
-  // Breadth-first over plate colours, up to `maxMoves` commits; the shortest
-  // recipe of the best score wins.
-  static MixResult Best(const std::vector<MixSource>& sources, platform::Color32 target, int maxMoves = 3);
+  static constexpr int kMaxMoves = 3;
+  // 0.15 s of contact at one tick every 0.05 s.
+  static constexpr int kToleranceTicks = 3;
+  // From this many ticks on a tool or the brush is at its floor of 50.
+  static constexpr int kFloorTicks = 50;
+
+  // The level's figures for a win percentage (a win is a score above it).
+  static LevelAnalysis Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage);
   // Replays a recipe from the empty plate with the game's own code.
   static platform::Color32 Replay(const std::vector<MixSource>& sources, const std::vector<MixMove>& recipe);
   // Touching ticks that give a tool the proportion (26..50 for 74..50).
   static int TicksFor(float proportion) { return 100 - static_cast<int>(proportion); }
+  // The move that `ticks` of contact make with the source.
+  static MixMove MoveFor(int source, int ticks);
 };

@@ -2,6 +2,9 @@
 
 #include "game/color_blend.h"
 
+#include "platform/paint/paint.h"
+#include "platform/render/texture.h"
+
 #include <cstdlib>
 
 LIPSTICK_REGISTER(PlateControl, "PlateControl");
@@ -23,7 +26,13 @@ void PlateControl::ResetColors(platform::Color32 target) {
   m_needColor = target;
 }
 
-void PlateControl::Start() { ResetColors(m_needColorThisLevel); }
+void PlateControl::Start() {
+  ResetColors(m_needColorThisLevel);
+  // Paint that reaches past an edge of the plate stops there instead of
+  // coming back in at the opposite edge.
+  if (auto* surface = GetComponent<platform::Paintable>())
+    if (platform::Texture2D* painted = surface->PaintTexture()) painted->SetWrapMode(platform::TextureWrapMode::Clamp);
+}
 
 void PlateControl::Transfer(platform::FieldTransfer& t) {
   Super::Transfer(t);

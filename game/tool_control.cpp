@@ -2,7 +2,6 @@
 
 #include "game/plate_control.h"
 
-#include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -36,6 +35,12 @@ void ToolControl::Start() {
 
 void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   using namespace platform;
+  // Caught on its way home: the return would fight the drag.
+  StopTweens(GetTransform());
+  StopTweens(model.Get());
+  StopTweens(head.Get());
+  held_ = true;
+  NoteDragBegun();
   GetTransform()->SetEulerAngles(dragEul);
   model->SetLocalPosition(movePos);
   screenPoint = Camera::Main()->WorldToScreenPoint(GetTransform()->Position());
@@ -45,9 +50,7 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
 }
 
 void ToolControl::OnDrag(platform::PointerEventData&) {
-  using namespace platform;
-  const Vector3 pointer = Input::MousePosition();
-  GetTransform()->SetPosition(Camera::Main()->ScreenToWorldPoint(Vector3{pointer.x, pointer.y, screenPoint.z}));
+  if (held_) GetTransform()->SetPosition(PointerWorldPoint(screenPoint.z));
 }
 
 void ToolControl::SetColor() {
@@ -63,8 +66,12 @@ void ToolControl::SetColor() {
   }
 }
 
-void ToolControl::OnEndDrag(platform::PointerEventData&) {
+void ToolControl::OnEndDrag(platform::PointerEventData&) { Release(); }
+
+void ToolControl::Release() {
   using namespace platform;
+  if (!held_) return;
+  held_ = false;
   hitBetween->SetEnabled(false);
   if (PlateControl::IsEmpty() || proportion < kCommitBelow) PlateControl::CommitMix(lipstickColor32, proportion);
   Point->color = ToColor(lipstickColor32);

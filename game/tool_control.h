@@ -1,7 +1,10 @@
 // A lipstick tool: dragged over the plate it paints with its stroke colour,
 // its share of the mix shrinking with every touching paint tick and its head
 // wearing down; when the drag ends it may commit the mix and flies home.
+// Picked up again on its way home, it stops flying and drags as usual.
 #pragma once
+
+#include "game/held_tool.h"
 
 #include "platform/input/pointer_events.h"
 #include "platform/scene/scene.h"
@@ -14,7 +17,8 @@ class HitBetween;
 class ToolControl : public platform::Behaviour,
                     public platform::IBeginDragHandler,
                     public platform::IDragHandler,
-                    public platform::IEndDragHandler {
+                    public platform::IEndDragHandler,
+                    public HeldTool {
   LIPSTICK_OBJECT(ToolControl, platform::Behaviour)
 
  public:
@@ -41,7 +45,13 @@ class ToolControl : public platform::Behaviour,
   void OnBeginDrag(platform::PointerEventData& eventData) override;
   void OnDrag(platform::PointerEventData& eventData) override;
   void OnEndDrag(platform::PointerEventData& eventData) override;
+  void Release() override;
+  bool Held() const { return held_; }
   // The paint tick, invoked by name every 0.05 s while dragged.
   void SetColor();
   void Transfer(platform::FieldTransfer& t) override;
+
+ private:
+  // Between the begin and the end of a drag (or a release by the level).
+  bool held_ = false;
 };

@@ -42,35 +42,40 @@ def empty(c):
 
 
 def replay(colours, recipe):
-    mixed = (255, 255, 255, 0)
-    for name, proportion in recipe:
-        c = colours[name]
-        mixed = c if empty(mixed) else blend(c, mixed, proportion)
+    first, moves = recipe[0], recipe[1:]
+    mixed = colours[first]
+    for name, ticks in moves:
+        mixed = colours[name] if empty(mixed) else blend(colours[name], mixed, max(50, 100 - ticks))
     return mixed
 
 
 # ---- the levels ----------------------------------------------------------
 
-# name: colour; a brush (palette gloss) is marked with brush=True.
+# name: colour; the palette brush (a gloss pot) is given apart. A recipe is
+# the first colour put on the empty plate, then (name, ticks): touching paint
+# ticks of a tool or stamps of the brush, one every 0.05 s of contact, which
+# set its share max(50, 100 - ticks). Each level's target is its recipe's mix.
+# The win percentages rise, and so does the number of moves a win takes:
+# `lipstick check-levels` holds every level to the rules of a good level.
 LEVELS = [
-    dict(win=60, tools=[("Ruby", (150, 20, 45)), ("Coral", (220, 80, 60)), ("Nude", (170, 110, 95))],
-         recipe=[("Ruby", 100), ("Coral", 60)]),
-    dict(win=65, tools=[("Berry", (100, 10, 50)), ("Pink", (210, 70, 120)), ("Peach", (220, 140, 100))],
-         recipe=[("Pink", 100), ("Berry", 55)]),
-    dict(win=70, tools=[("Cherry", (150, 0, 30)), ("Plum", (80, 20, 60)), ("Rose", (190, 70, 90))],
-         brush=("Gloss", (200, 120, 140)), recipe=[("Cherry", 100), ("Plum", 66), ("Gloss", 88)]),
-    dict(win=74, tools=[("Crimson", (130, 5, 25)), ("Mauve", (130, 60, 90)), ("Tangerine", (210, 70, 30)),
-                        ("Mocha", (90, 50, 35))],
-         recipe=[("Mocha", 100), ("Crimson", 62), ("Tangerine", 70)]),
-    dict(win=78, tools=[("Wine", (90, 5, 30)), ("Fuchsia", (180, 20, 100)), ("Apricot", (210, 110, 70)),
-                        ("Cocoa", (70, 35, 25))],
-         brush=("Shimmer", (200, 150, 130)), recipe=[("Wine", 100), ("Fuchsia", 60), ("Shimmer", 80)]),
-    dict(win=82, tools=[("Scarlet", (180, 15, 25)), ("Lilac", (140, 90, 160)), ("Brick", (120, 40, 30)),
-                        ("Blush", (200, 120, 130)), ("Espresso", (45, 20, 15))],
-         recipe=[("Espresso", 100), ("Scarlet", 62), ("Lilac", 72)]),
-    dict(win=86, tools=[("Garnet", (100, 0, 25)), ("Orchid", (160, 50, 140)), ("Cinnamon", (140, 60, 35)),
-                        ("Flamingo", (210, 90, 105)), ("Noir", (35, 10, 20))],
-         brush=("Pearl", (190, 160, 160)), recipe=[("Garnet", 100), ("Orchid", 62), ("Pearl", 85)]),
+    dict(win=86, tools=[("Plum", (90, 20, 55)), ("Tangerine", (240, 110, 40)), ("Nude", (190, 130, 115))],
+         recipe=["Tangerine", ("Plum", 36)]),
+    dict(win=87, tools=[("Berry", (110, 15, 60)), ("Pink", (235, 90, 140)), ("Peach", (240, 150, 110))],
+         recipe=["Pink", ("Berry", 30)]),
+    dict(win=88, tools=[("Cherry", (170, 10, 40)), ("Cocoa", (80, 45, 35)), ("Rose", (215, 95, 120))],
+         brush=("Gloss", (240, 170, 190)), recipe=["Cocoa", ("Gloss", 40)]),
+    dict(win=90, tools=[("Crimson", (150, 10, 35)), ("Mauve", (150, 80, 120)), ("Tangerine", (235, 100, 40)),
+                        ("Mocha", (95, 55, 45))],
+         recipe=["Mauve", ("Tangerine", 53), ("Mauve", 48)]),
+    dict(win=91, tools=[("Wine", (100, 10, 40)), ("Fuchsia", (200, 30, 120)), ("Apricot", (235, 130, 80)),
+                        ("Cocoa", (75, 40, 30))],
+         brush=("Shimmer", (235, 180, 160)), recipe=["Apricot", ("Wine", 42), ("Fuchsia", 53)]),
+    dict(win=92, tools=[("Scarlet", (200, 20, 30)), ("Lilac", (160, 110, 180)), ("Brick", (140, 50, 35)),
+                        ("Blush", (230, 140, 150)), ("Espresso", (55, 30, 25))],
+         recipe=["Blush", ("Espresso", 53), ("Scarlet", 30)]),
+    dict(win=94, tools=[("Garnet", (120, 10, 35)), ("Orchid", (180, 70, 160)), ("Cinnamon", (160, 75, 45)),
+                        ("Flamingo", (235, 105, 120)), ("Noir", (45, 20, 30))],
+         brush=("Pearl", (225, 195, 195)), recipe=["Noir", ("Pearl", 53), ("Orchid", 41)]),
 ]
 
 
@@ -114,6 +119,8 @@ MATERIALS = {
     "tube_base": ("Lit", (60, 40, 50)),
     "lipstick_head": ("Unlit", (255, 255, 255)),
     "applicator": ("Unlit", (255, 255, 255)),
+    "mouth_line": ("Unlit", (120, 52, 62)),
+    "label_backing": ("Unlit", (255, 255, 255)),
     "palette": ("Lit", (255, 246, 240)),
     "spinner_a": ("Lit", (240, 120, 150)),
     "spinner_b": ("Lit", (120, 190, 210)),
@@ -121,15 +128,48 @@ MATERIALS = {
 }
 
 
+def write_hand(path, size=128):
+    """A pointing hand, white with a plum outline, fingertip at the top left."""
+    def capsule(px, py, ax, ay, bx, by, r):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - ax - t * dx, py - ay - t * dy) - r
+
+    def distance(x, y):
+        px, py = x / size, y / size
+        finger = capsule(px, py, 0.36, 0.86, 0.36, 0.45, 0.095)
+        knuckles = min(capsule(px, py, 0.52, 0.52, 0.52, 0.40, 0.085), capsule(px, py, 0.66, 0.49, 0.66, 0.38, 0.08),
+                       capsule(px, py, 0.78, 0.45, 0.78, 0.36, 0.07))
+        palm = capsule(px, py, 0.45, 0.30, 0.68, 0.28, 0.17)
+        thumb = capsule(px, py, 0.22, 0.42, 0.32, 0.30, 0.07)
+        return min(finger, knuckles, palm, thumb) * size
+
+    def pixel(x, y):
+        d = distance(x + 0.5, y + 0.5)
+        outline = 3.5
+        if d > 0.5:
+            return (0, 0, 0, 0)
+        alpha = int(255 * min(1.0, 0.5 - d)) if d > -0.5 else 255
+        colour = (92, 40, 66) if d > -outline else (255, 255, 255)
+        return colour + (alpha,)
+    write_png(path, size, size, pixel)
+
+
 def write_resources():
     for name, (shader, colour) in MATERIALS.items():
         write_json(os.path.join(RESOURCES, "materials", name + ".material.json"),
                    {"shader": shader, "color": rgba(colour)})
+    # The lips' gloss: a soft white highlight over whatever shade she wears.
+    write_json(os.path.join(RESOURCES, "materials", "lip_gloss.material.json"),
+               {"shader": "Transparent", "color": [1, 1, 1, 0.42]})
     write_json(os.path.join(RESOURCES, "materials", "plate.material.json"),
                {"shader": "Unlit", "color": [1, 1, 1, 1], "mainTexture": {"resource": "textures/plate"}})
     write_json(os.path.join(RESOURCES, "materials", "lips.material.json"),
                {"shader": "Unlit", "color": [1, 1, 1, 1], "mainTexture": {"resource": "textures/lips"}})
-    write_png(os.path.join(RESOURCES, "textures", "plate.png"), 256, 256, lambda x, y: (255, 255, 255, 255))
+    # 512 pixels across: the plate is about 700 pixels wide on a 1080 x 2340 screen.
+    write_png(os.path.join(RESOURCES, "textures", "plate.png"), PLATE_TEXTURE, PLATE_TEXTURE,
+              lambda x, y: (255, 255, 255, 255))
+    write_hand(os.path.join(RESOURCES, "textures", "hand.png"))
 
     def lip(x, y):
         # Soft natural lips, a little darker where they meet and at the corners.
@@ -140,22 +180,23 @@ def write_resources():
     write_png(os.path.join(RESOURCES, "textures", "lips.png"), 64, 64, lip)
 
     # The lip application: the brush sweeps the lips while the events paint
-    # them in bands (upper lip right to left, lower lip left to right).
+    # them in bands (upper lip right to left, lower lip left to right), then
+    # lifts away and is gone by 2.5 s, before the photo at 0.9 (2.7 s).
     events = [{"time": 0.05, "function": "SetBrush"}]
     ups = [9, 19, 29, 39, 49, 59, 63]
     downs = [0, 10, 20, 30, 40, 50, 60]
     for i, column in enumerate(ups):
-        events.append({"time": round(0.3 + i * 0.17, 3), "function": "SmearTextureUp", "int": column})
+        events.append({"time": round(0.3 + i * 0.15, 3), "function": "SmearTextureUp", "int": column})
     for i, column in enumerate(downs):
-        events.append({"time": round(1.6 + i * 0.17, 3), "function": "SmearTextureDown", "int": column})
+        events.append({"time": round(1.3 + i * 0.14, 3), "function": "SmearTextureDown", "int": column})
     write_json(os.path.join(RESOURCES, "anim", "tumokouhong.anim.json"), {
         "length": 3.0, "wrapMode": "Once",
         "curves": [
-            {"path": "brush", "property": "active", "keys": [[0, 0], [0.1, 1], [2.9, 1], [3.0, 0]]},
+            {"path": "brush", "property": "active", "keys": [[0, 0], [0.1, 1], [2.45, 1], [2.5, 0], [3.0, 0]]},
             {"path": "brush", "property": "localPosition.x",
-             "keys": [[0, -0.22], [0.3, -0.2], [1.45, 0.2], [1.6, 0.2], [2.75, -0.2], [3.0, -0.2]]},
+             "keys": [[0, -0.22], [0.3, -0.2], [1.2, 0.2], [1.3, 0.2], [2.2, -0.2], [2.45, -0.55], [3.0, -0.55]]},
             {"path": "brush", "property": "localPosition.y",
-             "keys": [[0, 2.02], [1.45, 2.02], [1.6, 1.91], [3.0, 1.91]]},
+             "keys": [[0, 2.02], [1.2, 2.02], [1.3, 1.91], [2.2, 1.91], [2.45, 1.75], [3.0, 1.75]]},
         ],
         "events": events})
 
@@ -279,6 +320,10 @@ HEAD_Y = 2.25
 POS_ONE = [0, round(HEAD_Y - 0.15, 3), round(GIRL_Z + 5.6, 3)]
 POS_TWO = [0, round(HEAD_Y - 0.1, 3), round(GIRL_Z + 7.4, 3)]
 TOOL_ROW_Z = 2.3
+PLATE_TEXTURE = 512
+# Held tools tip their head down onto the plate, towards the camera, so the
+# player sees the coloured head and its wear rather than the tube's base.
+DRAG_EUL = [160, 0, 0]
 PLATE_SIZE = 2.6
 WHUV = [520, 520, 100, 380]
 
@@ -304,6 +349,26 @@ def table_and_plate(target):
     return [table, plate]
 
 
+def rotate(euler, v):
+    """v turned by Euler angles in degrees, applied about z, then x, then y."""
+    ax, ay, az = (math.radians(a) for a in euler)
+    x, y, z = v
+    x, y = x * math.cos(az) - y * math.sin(az), x * math.sin(az) + y * math.cos(az)
+    y, z = y * math.cos(ax) - z * math.sin(ax), y * math.sin(ax) + z * math.cos(ax)
+    x, z = x * math.cos(ay) + z * math.sin(ay), -x * math.sin(ay) + z * math.cos(ay)
+    return (x, y, z)
+
+
+def drag_ray_rotation():
+    """Local Euler angles of a held tool's paint ray such that, in the drag
+    pose, it runs along the camera's view: paint lands where the player sees
+    the head over the plate."""
+    view = [CAMERA_TARGET[i] - CAMERA_POSITION[i] for i in range(3)]
+    # Undo the drag pose (about x only) to get the direction in the tool's frame.
+    local = rotate((-DRAG_EUL[0], 0, 0), view)
+    return look_euler((0, 0, 0), local)
+
+
 def row_x(index, count):
     # The row stays within the narrowest phone's view (1080 x 2340).
     spacing = min(0.95, 3.0 / max(1, count - 1))
@@ -318,43 +383,54 @@ def tool(index, count, name, colour):
         shape("tube", "cylinder", (0.28, 0.36, 0.28), "tube", position=(0, 0.47, 0)),
         head,
     ], id=f"model{index}")
-    point_a = obj("pointA", position=(0, 1.0, 0), rotation=(-90, 0, 0), id=f"pointA{index}")
+    point_a = obj("pointA", position=(0, 1.0, 0), rotation=drag_ray_rotation(), id=f"pointA{index}")
     return obj("Tool_" + name, [
         {"type": "BoxCollider", "center": [0, 0.5, 0], "size": [0.44, 1.0, 0.44]},
-        {"type": "PaintDecal", "color": rgba(colour), "radius": 14, "softness": 0.35},
+        {"type": "PaintDecal", "color": rgba(colour), "radius": 28, "softness": 0.35},
         {"type": "HitBetween", "enabled": False, "pointA": {"ref": f"pointA{index}"}, "paintInterval": 0.05},
-        {"type": "ToolControl", "lipstickColor32": list(colour) + [255], "dragEul": [135, 180, 0],
-         "model": {"ref": f"model{index}"}, "movePos": [0, 0.05, 0], "head": {"ref": f"head{index}"},
+        {"type": "ToolControl", "lipstickColor32": list(colour) + [255], "dragEul": DRAG_EUL,
+         "model": {"ref": f"model{index}"}, "movePos": [0, 0.25, 0], "head": {"ref": f"head{index}"},
          "headMoveValue": [0, 0.004, 0]},
     ], [model, point_a], position=(round(x, 3), 0, TOOL_ROW_Z), id=f"tool{index}")
 
 
 def palette_brush(index, count, name, colour):
     x = row_x(index, count)
-    position = (round(x, 3), 0, TOOL_ROW_Z)
-    # Above the brush's own collider, so that its ray clears it.
-    tip_local = (0, 1.05, 0)
-    # The tip aims at a spot on the plate towards the brush's side.
-    aim = (x * 0.35, 0.03, 0.45)
-    tip_world = (position[0] + tip_local[0], position[1] + tip_local[1], position[2] + tip_local[2])
-    tip = obj("Tip", [{"type": "RayPoint", "radius": 18, "textureRCurve": {"keys": [[0, 1], [0.6, 0.8], [1, 0]]},
-                       "color32": list(colour) + [255], "texture": None}],
-              position=tip_local, rotation=look_euler(tip_world, aim), id="brushTip")
-    del tip["components"][0]["texture"]
+    # Above the brush's own collider; held in the drag pose it stamps where
+    # the player sees the bristles over the plate.
+    tip = obj("Tip", [{"type": "RayPoint", "radius": 36, "textureRCurve": {"keys": [[0, 1], [0.6, 0.8], [1, 0]]},
+                       "color32": list(colour) + [255]}],
+              position=(0, 1.05, 0), rotation=drag_ray_rotation(), id="brushTip")
     return obj("Brush_" + name, [
         {"type": "BoxCollider", "center": [0, 0.4, 0], "size": [0.5, 0.8, 0.5]},
         {"type": "RayPointSurface", "brush": {"ref": "brushTip"}, "surface": {"ref": "plate"}},
-        {"type": "EventTrigger", "triggers": [
-            {"event": "PointerDown", "bindings": [{"target": {"ref": "brushTip"}, "operation": "EmitRays"}]},
-            {"event": "Drag", "bindings": [{"target": {"ref": "brushTip"}, "operation": "EmitRays"}]},
-            {"event": "PointerUp", "bindings": [{"target": {"ref": "brushTip"}, "operation": "SetOldColor"}]}]},
+        {"type": "PaletteBrushControl", "brush": {"ref": "brushTip"}, "dragEul": DRAG_EUL},
     ], [
         shape("jar", "cylinder", (0.46, 0.3, 0.46), "palette", position=(0, 0.15, 0)),
         shape("gloss", "cylinder", (0.4, 0.04, 0.4), "gloss_" + name.lower(), position=(0, 0.31, 0)),
         shape("handle", "cylinder", (0.07, 0.6, 0.07), "tube", position=(0, 0.62, 0)),
-        shape("bristles", "capsule", (0.13, 0.2, 0.13), "applicator", position=(0, 0.92, 0)),
+        shape("bristles", "capsule", (0.13, 0.2, 0.13), "gloss_" + name.lower(), position=(0, 0.92, 0)),
         tip,
-    ], position=position, id="brush")
+    ], position=(round(x, 3), 0, TOOL_ROW_Z), id="brush")
+
+
+def lips():
+    """Two lips painted from one texture, a cupid's bow, the line where they
+    meet and a gloss highlight on the lower lip."""
+    def lip(name, y, scale):
+        return obj(name, [{"type": "MeshFilter", "shape": "disc", "size": [1, 0, 1], "segments": 40},
+                          {"type": "MeshRenderer", "material": {"resource": "materials/lips"}}],
+                   position=(0, y, 0), rotation=(-90, 180, 0), scale=scale)
+    return obj("lips", children=[
+        lip("upperLip", 0.018, (0.36, 1, 0.085)),
+        lip("lowerLip", -0.026, (0.30, 1, 0.11)),
+        # The dip of the cupid's bow, in skin over the upper lip's middle.
+        shape("bow", "sphere", (0.05, 0.05, 0.05), "skin", position=(0, 0.062, 0.004), scale=(1, 0.8, 0.3)),
+        shape("line", "capsule", (0.012, 0.3, 0.012), "mouth_line", position=(0, -0.002, 0.008),
+              rotation=(0, 0, 90)),
+        shape("gloss", "sphere", (0.1, 0.1, 0.1), "lip_gloss", position=(0.035, -0.04, 0.012),
+              scale=(0.9, 0.28, 0.2)),
+    ], position=(0, -0.32, 0.56))
 
 
 def girl():
@@ -367,9 +443,7 @@ def girl():
         shape("cheekL", "sphere", (0.2, 0.2, 0.2), "cheek", position=(-0.33, -0.14, 0.44), scale=(1, 0.6, 0.4)),
         shape("cheekR", "sphere", (0.2, 0.2, 0.2), "cheek", position=(0.33, -0.14, 0.44), scale=(1, 0.6, 0.4)),
         shape("nose", "sphere", (0.12, 0.12, 0.12), "skin_shadow", position=(0, -0.08, 0.57)),
-        obj("lips", [{"type": "MeshFilter", "shape": "disc", "size": [1, 0, 1], "segments": 40},
-                     {"type": "MeshRenderer", "material": {"resource": "materials/lips"}}],
-            position=(0, -0.32, 0.56), rotation=(-90, 180, 0), scale=(0.36, 1, 0.17)),
+        lips(),
     ]
     head = obj("head", children=face_parts, position=(0, HEAD_Y, 0), id="girlHead")
     brush = shape("brush", "capsule", (0.05, 0.34, 0.05), "applicator", position=(-0.22, 2.02, 0.62),
@@ -387,19 +461,64 @@ def girl():
     ], position=(0, 0, GIRL_Z), id="girl")
 
 
-def play_ui(target):
+def swatch_card():
+    """The target and the player's mix side by side."""
+    frame = [0.36, 0.16, 0.26, 0.18]
+    # Clear of the top of her hair on every screen.
+    return obj("TargetCard", [top((600, 124), -112), image([1, 1, 1, 0.92])], [
+        obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (96, 96), (16, 0), (0, 0.5)), image(frame)], [
+            obj("TargetSwatch", [stretch(4), image(WHITE)], id="targetSwatch")]),
+        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 96), (124, 0), (0, 0.5)),
+                            text("Make this shade", 28, PLUM, alignment=3)]),
+        obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 96), (-124, 0), (1, 0.5)),
+                         text("Your mix", 28, PLUM, alignment=5)]),
+        obj("MixFrame", [rect((1, 0.5), (1, 0.5), (96, 96), (-16, 0), (1, 0.5)), image(frame)], [
+            obj("MixSwatch", [stretch(4), image(WHITE)], [
+                obj("EmptyMark", [stretch(), text("?", 56, [0.36, 0.16, 0.26, 0.45], bold=True)], id="emptyMark"),
+            ], id="mixSwatch"),
+        ]),
+    ] + [obj("MixState", [{"type": "MixSwatch", "swatch": {"ref": "mixSwatch"}, "emptyMark": {"ref": "emptyMark"}}])])
+
+
+def tool_labels(items):
+    """The name of each tool under its place in the row."""
+    labels = []
+    # A row of six leaves under 100 canvas units per tool on the narrowest screen.
+    width, size = (112, 19) if len(items) <= 5 else (90, 14)
+    for i, (kind, name, _) in enumerate(items):
+        # On a soft pill, readable over the table's rim.
+        labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (width, 28), (0, 0), (0.5, 1)),
+                                           image([1, 1, 1, 0.7]),
+                                           {"type": "FollowWorld", "target": {"ref": f"rest{i}"},
+                                            "offset": [0, -6]}],
+                          [obj("Label", [stretch(), text(name, size, PLUM, bold=True)])]))
+    return obj("ToolNames", [stretch()], labels)
+
+
+def hint():
+    """Level 1: a hand drags a lipstick onto the plate, then taps the button."""
+    return obj("Hint", [stretch(), {"type": "DragHint", "hand": {"ref": "hintHand"}, "tool": {"ref": "tool1"},
+                                    "plate": {"ref": "plate"}, "finishButton": {"ref": "finishButton"}}], [
+        # Over her dress, clear of her face, on a pill that keeps it readable.
+        obj("HintPill", [top((600, 64), -560), image([1, 1, 1, 0.9])], [
+            obj("HintText", [stretch(), text("Drag lipsticks onto the plate to mix", 28, PLUM, bold=True)])]),
+        obj("Hand", [rect((0, 0), (0, 0), (120, 120), (0, 0), (0.36, 0.93)),
+                     image(WHITE, sprite={"resource": "textures/hand"})], id="hintHand"),
+    ])
+
+
+def play_ui(target, items, with_hint):
     label = obj("LevelLabel", [top((420, 84), -36), text("LEVEL1", 54, PLUM, bold=True),
                                {"type": "LevelUI", "levelNum_Text": {"ref": "levelLabel"}}], id="levelLabel")
-    card = obj("TargetCard", [top((380, 116), -132), image([1, 1, 1, 0.88])], [
-        obj("TargetSwatch", [rect((0, 0.5), (0, 0.5), (88, 88), (14, 0), (0, 0.5)), image(rgba(target))]),
-        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (260, 88), (114, 0), (0, 0.5)),
-                            text("Make this shade", 30, PLUM, alignment=3)]),
-    ])
+    card = swatch_card()
+    card["children"][0]["children"][0]["components"][1]["color"] = rgba(target)
     finish = obj("FinishButton", [
         rect((0.5, 0), (0.5, 0), (300, 104), (0, 56), (0.5, 0)), image(ROSE, raycast=True),
         {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
+        {"type": "PressFeedback"},
     ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
-    sample = obj("sample", [stretch()], [card, finish], id="sample")
+    sample = obj("sample", [stretch()], [card, tool_labels(items), finish] + ([hint()] if with_hint else []),
+                 id="sample")
     win = obj("win", [stretch()], [
         obj("WinTitle", [top((640, 120), -150), text("Gorgeous!", 84, ROSE, bold=True)]),
         obj("WinSub", [top((640, 60), -270), text("Level complete", 36, PLUM)]),
@@ -410,19 +529,26 @@ def play_ui(target):
 def result_screen():
     bar_colour = [0.93, 0.36, 0.52, 1]
     settlement = obj("Settlement", [
-        stretch(), image([1.0, 0.95, 0.93, 0.97], raycast=True),
+        stretch(), image([1.0, 0.95, 0.93, 1], raycast=True),
         {"type": "Animator", "controller": {"resource": "anim/settlement"}},
         {"type": "Settlement", "speed": 60, "m_Animator": {"ref": "settlement"},
          "SettlementProgressBar_I_Image": {"ref": "bar"}, "SettlementProgressBar_I_ghosting_Image": {"ref": "barGhost"},
          "CountNum_Text": {"ref": "count"}, "CountNum_ghosting_Text": {"ref": "countGhost"}, "photo": {"ref": "photo"}},
     ], [
         obj("Title", [top((600, 80), -70), text("Your look", 50, PLUM, bold=True)]),
-        obj("PhotoFrame", [top((476, 476), -170), image(WHITE)], [
+        obj("PhotoFrame", [top((476, 476), -170), image(WHITE),
+                           {"type": "PhotoFrameFit", "photo": {"ref": "photo"}, "maxSize": [476, 476],
+                            "border": 13}], [
             obj("Photo", [stretch(13), image(WHITE)], id="photo")]),
         obj("BarBack", [top((520, 44), -690), image([0.97, 0.84, 0.86, 1])], [
             obj("BarGhost", [stretch(), image([0.93, 0.36, 0.52, 0.35], imageType=3, fillMethod=0, fillAmount=0)],
                 id="barGhost"),
             obj("Bar", [stretch(6), image(bar_colour, imageType=3, fillMethod=0, fillAmount=0)], id="bar"),
+            # Where the score starts to win.
+            obj("WinMark", [rect((0.5, 0), (0.5, 1), (4, 14), (0, 0)), image(PLUM),
+                            {"type": "WinMark", "gameControl": {"ref": "gameControl"}}], [
+                obj("WinLabel", [rect((0.5, 1), (0.5, 1), (90, 30), (0, 2), (0.5, 0)), text("win", 22, PLUM, bold=True)]),
+            ]),
         ]),
         obj("CountGhost", [top((320, 120), -754, 5), text("0", 96, [0.93, 0.36, 0.52, 0.3], bold=True)],
             id="countGhost"),
@@ -451,6 +577,8 @@ def level_stage(number, level):
     row = []
     for i, (kind, name, colour) in enumerate(items):
         row.append(tool(i, len(items), name, colour) if kind == "tool" else palette_brush(i, len(items), name, colour))
+        # Where the tool rests, for its name: the tool itself moves when held.
+        row.append(obj(f"Rest_{name}", position=(round(row_x(i, len(items)), 3), 0, TOOL_ROW_Z + 0.3), id=f"rest{i}"))
     result = result_screen()
     control = obj("GameControl", [
         {"type": "GameControl", "smearAni": {"ref": "girl"}, "sample": {"ref": "sample"}, "win": {"ref": "win"},
@@ -458,7 +586,8 @@ def level_stage(number, level):
          "settlement": {"ref": "settlement"}, "screenshot": {"ref": "gameControl"}},
         {"type": "Screenshot", "mainCamera": {"ref": "camera"}, "WHUV": WHUV},
     ], id="gameControl")
-    stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), play_ui(target), result, control]}
+    ui = play_ui(target, items, with_hint=number == 1)
+    stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), ui, result, control]}
     write_json(os.path.join(STAGES, f"Level{number}.json"), stage)
     return target
 

@@ -6,6 +6,7 @@
 #include "platform/scene/time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -110,22 +111,34 @@ Scheduler::Entry* Scheduler::FindEntry(std::uint64_t id) {
 }
 
 void Scheduler::RunUpdateWaits() {
-  // Invocations first. New ones made by a call wait for a later frame.
+  // Invocations first. New ones made by a call wait for a later frame. A
+  // repeating invocation that fell behind (a frame longer than its rate)
+  // makes up the calls it missed, so that how many run in a stretch of time
+  // does not depend on the frame rate; past kMaxCallsPerFrame the rest are
+  // dropped and it keeps its phase.
   const size_t invocationCount = invocations_.size();
   for (size_t i = 0; i < invocationCount; ++i) {
-    if (invocations_[i].cancelled || time_.time < invocations_[i].due) continue;
-    Object* owner = invocations_[i].owner.GetObject();
-    if (owner == nullptr) {
-      invocations_[i].cancelled = true;
-      continue;
+    for (int calls = 0; !invocations_[i].cancelled && time_.time >= invocations_[i].due; ++calls) {
+      // A call may add invocations, so the entry is looked up afresh each time.
+      Invocation& invocation = invocations_[i];
+      Object* owner = invocation.owner.GetObject();
+      if (owner == nullptr) {
+        invocation.cancelled = true;
+        break;
+      }
+      if (calls == kMaxCallsPerFrame) {
+        const double missed = std::floor((time_.time - invocation.due) / invocation.rate) + 1;
+        invocation.due += missed * invocation.rate;
+        break;
+      }
+      const std::string name = invocation.name;
+      if (invocation.rate > 0) {
+        invocation.due += invocation.rate;
+      } else {
+        invocation.cancelled = true;
+      }
+      RunGuarded(*owner, name.c_str(), [&] { InvokeOperation(*owner, name); });
     }
-    const std::string name = invocations_[i].name;
-    if (invocations_[i].rate > 0) {
-      invocations_[i].due += invocations_[i].rate;
-    } else {
-      invocations_[i].cancelled = true;
-    }
-    RunGuarded(*owner, name.c_str(), [&] { InvokeOperation(*owner, name); });
   }
   std::erase_if(invocations_, [](const Invocation& inv) { return inv.cancelled; });
 

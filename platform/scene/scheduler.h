@@ -26,6 +26,10 @@ class Scheduler {
   void StopAll(const Behaviour& owner);
   size_t RunningCount() const;
 
+  // Calls that one repeating invocation may make up in one frame when it has
+  // fallen behind; enough for a 0.05 s rate at the longest frame (1/3 s).
+  static constexpr int kMaxCallsPerFrame = 16;
+
   void Invoke(Behaviour& owner, std::string name, float delay, float rate);
   void CancelInvoke(const Behaviour& owner, const std::string* name);
   bool IsInvoking(const Behaviour& owner, const std::string* name) const;

@@ -1,4 +1,5 @@
-// The level checker on the game's own level stages.
+// The level checker on the game's own level stages, and its rules on a
+// made-up level that breaks them.
 #include "app/check_levels.h"
 
 #include "game/level_search.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-TEST(CheckLevelsTest, AllSevenLevelsCanBeWonWithItsOwnToolsAndTheRecipesReplay) {
+TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTiming) {
   const auto user = testing_support::MakeTempFolder("lipstick-check");
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -26,20 +27,56 @@ TEST(CheckLevelsTest, AllSevenLevelsCanBeWonWithItsOwnToolsAndTheRecipesReplay) 
     const auto checks = app::CheckAllLevels(engine);
     ASSERT_EQ(checks.size(), 7u);
     int previousWin = -1;
+    int previousMoves = 0;
     for (const app::LevelCheck& check : checks) {
       SCOPED_TRACE(check.level.stage);
-      EXPECT_TRUE(check.Winnable()) << check.best.bestScore << " against " << check.level.winPercentage;
+      const LevelAnalysis& a = check.analysis;
+      for (const std::string& problem : check.problems) ADD_FAILURE() << problem;
       EXPECT_GT(check.level.winPercentage, previousWin) << "the levels get harder";
       previousWin = check.level.winPercentage;
-      EXPECT_GE(check.level.sources.size(), 3u);
-      EXPECT_LE(check.best.recipe.size(), 3u);
-      EXPECT_EQ(LevelSearch::Replay(check.level.sources, check.best.recipe), check.best.mixed);
-      EXPECT_FALSE(app::DescribeRecipe(check).empty());
+      EXPECT_LE(a.emptyScore, check.level.winPercentage);
+      EXPECT_LE(a.bestSingleScore, check.level.winPercentage);
+      EXPECT_GE(a.fewestMovesToWin, 2);
+      ASSERT_FALSE(a.recipe.empty());
+      EXPECT_GE(a.recipe.size(), static_cast<size_t>(previousMoves)) << "recipes do not get shorter";
+      previousMoves = static_cast<int>(a.recipe.size());
+      EXPECT_GT(a.recipeWorstScore, check.level.winPercentage);
+      EXPECT_FALSE(app::DescribeRecipe(check.level, a.recipe).empty());
     }
+    EXPECT_EQ(checks[6].analysis.fewestMovesToWin, 3) << "the last level takes three moves";
     EXPECT_EQ(checks[0].level.stage, "Level1");
     EXPECT_EQ(checks[6].level.stage, "Level7");
   }
   std::filesystem::remove_all(user);
+}
+
+TEST(CheckLevelsTest, TheCommandPassesOnTheGamesLevels) {
+  const auto user = testing_support::MakeTempFolder("lipstick-check");
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  app::AppOptions options;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = user;
+  EXPECT_EQ(app::RunCheckLevels(options), 0);
+  std::filesystem::remove_all(user);
+}
+
+TEST(CheckLevelsTest, ALevelThatOneMoveWinsOrThatTwoMovesWinAtTheEndBreaksTheRules) {
+  app::LevelInfo level;
+  level.sources = {{"Red", {200, 30, 40, 255}}, {"Blue", {20, 40, 160, 255}}};
+  level.target = {200, 30, 40, 255};
+  level.winPercentage = 90;
+  level.buildIndex = 6;  // the last of seven
+  const app::LevelCheck oneMove = app::CheckLevel(level, 7);
+  ASSERT_FALSE(oneMove.Passes());
+  EXPECT_NE(oneMove.problems.front().find("one move wins (Red, 99)"), std::string::npos);
+
+  level.target = LevelSearch::Replay(level.sources, {{0, 100, 0}, LevelSearch::MoveFor(1, 40)});
+  const app::LevelCheck twoMoves = app::CheckLevel(level, 7);
+  EXPECT_EQ(twoMoves.analysis.fewestMovesToWin, 2);
+  EXPECT_FALSE(twoMoves.Passes()) << "the last level must take three moves";
+  level.buildIndex = 0;
+  EXPECT_TRUE(app::CheckLevel(level, 7).Passes()) << "a first level may take two";
 }
 
 }  // namespace

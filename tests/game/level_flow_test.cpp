@@ -5,32 +5,46 @@
 #include "app/demo.h"
 
 #include "game/game_control.h"
+#include "game/held_tool.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
+#include "game/play_feedback.h"
 #include "game/screenshot.h"
 #include "game/settlement.h"
+#include "game/smear_event.h"
+#include "game/tool_control.h"
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
 #include "platform/input/input.h"
+#include "platform/paint/paint.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/scene/time.h"
 #include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 
 namespace {
 
 using namespace platform;
+using app::LevelInfo;
 
 // A headless engine on the game's own assets folder.
 class LevelFlowTest : public ::testing::Test {
  protected:
+  static constexpr double kFrame = 1.0 / 60;
+
   LevelFlowTest() { LevelUI::level = 0; }
   ~LevelFlowTest() override {
     engine_.reset();
@@ -92,27 +106,311 @@ TEST_F(LevelFlowTest, ALevelPlayedThroughPointerEventsIsWonAndTheNextLevelLoads)
   EXPECT_EQ(report.photoHeight, static_cast<int>(photoRect.y));
 }
 
-TEST_F(LevelFlowTest, AScoreEqualToTheWinPercentageIsALossThatReloadsTheSameLevel) {
-  StartLevel(0);
+// Sets the mix off the target so that it scores exactly `score`.
+void MixScoring(int score) {
   const Color32 target = PlateControl::needColor();
-  // Channel differences summing to 300 score 99 - 30000 / 768 = 60, Level1's win percentage.
-  PlateControl::oldColor({0, static_cast<std::uint8_t>(target.g + 70), target.b, 255});
-  ASSERT_EQ(PlateControl::PercentageCompletion(), Control()->winPercentage);
-
-  Ref<Animator> reaction(SceneObject::Find("girl")->GetComponent<Animator>());
-  Ref<SceneObject> win(SceneObject::Find("win"));
-  int value = 0;
-  bool winShown = false;
-  PressKey(Key::A);
-  ASSERT_TRUE(RunToNextLoad([&] {
-    if (reaction) value = reaction->GetInteger("value");
-    if (win) winShown = winShown || win->ActiveSelf();
-  }));
-  EXPECT_EQ(value, 2);
-  EXPECT_FALSE(winShown);
-  EXPECT_EQ(LevelUI::level, 0);
-  EXPECT_EQ(engine_->GetStages().ActiveName(), "Level1");
+  for (int off = 0; off <= 255; ++off) {
+    const int g = target.g + off <= 255 ? target.g + off : target.g - off;
+    PlateControl::oldColor({target.r, static_cast<std::uint8_t>(g), target.b, 255});
+    if (PlateControl::PercentageCompletion() == score) return;
+  }
+  FAIL() << "no mix scores " << score;
 }
+
+bool Near(Vector3 a, Vector3 b, float tolerance = 1e-3f) { return Vector3::Distance(a, b) < tolerance; }
+
+struct EndCase {
+  const char* name;
+  int aboveWin;  // score minus the win percentage
+  bool won;
+  const char* resultState;
+  int reaction;
+  const char* reactionState;
+  int nextLevel;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelEndTest : public LevelFlowTest, public ::testing::WithParamInterface<EndCase> {};
+
+// Follows Level1's end frame by frame, from the finish button to the next
+// stage load, and checks every step on the way.
+TEST_P(LevelEndTest, TheEndOfALevelFollowedFrameByFrame) {
+  const EndCase& c = GetParam();
+  StartLevel(0);
+  player_.Frame();
+  GameControl* control = Control();
+  const int win = control->winPercentage;
+  MixScoring(win + c.aboveWin);
+  const int score = PlateControl::PercentageCompletion();
+
+  Camera* camera = Camera::Main();
+  Ref<Transform> cameraTransform(camera->GetTransform());
+  const Vector3 startPosition = cameraTransform->Position();
+  const float startFov = camera->fieldOfView;
+  ASSERT_GT(startFov, 40);
+  Ref<Animation> lips(control->smearAni);
+  Ref<Settlement> settlement(control->settlement);
+  Ref<Screenshot> screenshot(control->screenshot);
+  Ref<SceneObject> label(LevelUI::s_levelUI->GetSceneObject());
+  Ref<SceneObject> applicator(SceneObject::Find("girl")->GetComponent<SmearEvent>()->brush);
+  Ref<SceneObject> winObject(control->win);
+  const Vector3 posOne = control->posOne;
+  const Vector3 posTwo = control->posTwo;
+  std::vector<Ref<Animator>> reactions;
+  for (Animator* a : SceneObject::Find("girl")->GetComponentsInChildren<Animator>(false)) reactions.emplace_back(a);
+  ASSERT_FALSE(reactions.empty());
+
+  const Rect button = SceneObject::Find("FinishButton")->GetComponent<RectTransform>()->GetScreenRect();
+  player_.Click({button.x + button.width / 2, button.y + button.height / 2});
+  const double finished = Time::Elapsed() - kFrame;  // the press frame; the click came with the release
+  EXPECT_FALSE(SceneObject::Find("sample")) << "the play UI hides";
+
+  float fov = camera->fieldOfView;
+  bool fovStopped = false;
+  double lipsStarted = -1, photoAt = -1, resultEnded = -1, reacted = -1;
+  std::vector<float> lipTimes{0, 0};
+  std::set<std::string> resultStates;
+  auto since = [](double t) { return Time::Elapsed() - t; };
+  const bool loaded = RunToNextLoad([&] {
+    // The zoom: 15 % of the way to 40 degrees each frame, never past it.
+    if (!fovStopped && cameraTransform) {
+      const float expected = fov + (40 - fov) * 0.15f;
+      if (fov <= 40) {
+        fovStopped = true;
+      } else {
+        ASSERT_FLOAT_EQ(camera->fieldOfView, expected);
+        fov = camera->fieldOfView;
+      }
+      EXPECT_GE(camera->fieldOfView, 40);
+    }
+    // The move to the lips: 1 s towards posOne, turning to (0, 180, 0); it
+    // holds until the result screen has gone.
+    const bool resultGone = photoAt >= 0 && !settlement->GetSceneObject()->ActiveSelf();
+    if (!resultGone && since(finished) > 1 + 2 * kFrame) {
+      ASSERT_TRUE(Near(cameraTransform->Position(), posOne)) << "at posOne after a second";
+      ASSERT_TRUE(Near(cameraTransform->EulerAngles(), {0, 180, 0}));
+    } else if (!resultGone && std::abs(since(finished) - 0.5) < kFrame / 2) {
+      const float along =
+          Vector3::Distance(startPosition, cameraTransform->Position()) / Vector3::Distance(startPosition, posOne);
+      EXPECT_NEAR(along, 0.5f, 0.05f) << "half-way after half a second";
+    }
+    // The lip animation starts one second after the finish.
+    if (lipsStarted < 0 && lips && lips->IsPlaying()) {
+      lipsStarted = since(finished);
+      EXPECT_GE(lipsStarted, 1 - 1e-4);
+      EXPECT_LE(lipsStarted, 1 + 2 * kFrame);
+    }
+    // The photo point: past 0.9 of the lip animation the label hides and
+    // the result screen shows the photo and the score.
+    // The routine polls in the frame after the animation moved, so it sees
+    // the time read at the end of the frame before.
+    if (photoAt < 0 && lips && lipsStarted >= 0) {
+      const float polled = lipTimes.back();
+      if (label->ActiveSelf()) {
+        EXPECT_LE(polled, 0.9f) << "the label stays until 0.9";
+        EXPECT_FALSE(settlement->GetSceneObject()->ActiveSelf());
+      } else {
+        photoAt = since(finished);
+        EXPECT_GT(polled, 0.9f);
+        EXPECT_LE(lipTimes[lipTimes.size() - 2], 0.9f) << "the first poll past 0.9";
+        EXPECT_FALSE(applicator->ActiveSelf()) << "the applicator has left her lips before the photo";
+        ASSERT_TRUE(settlement->GetSceneObject()->ActiveSelf());
+        const Sprite* photo = settlement->photo->GetSprite();
+        ASSERT_NE(photo, nullptr);
+        const RectInt rect = screenshot->PhotoRect();
+        EXPECT_EQ(photo->GetRect().width, static_cast<float>(rect.width));
+        EXPECT_EQ(photo->GetRect().height, static_cast<float>(rect.height));
+        EXPECT_EQ(settlement->percentageCompletion, score);
+        EXPECT_EQ(settlement->m_Animator->GetBool("Win"), c.won);
+      }
+    }
+    // The result screen plays out, then the camera moves on to posTwo.
+    if (photoAt >= 0 && resultEnded < 0) {
+      if (settlement->GetSceneObject()->ActiveSelf()) {
+        resultStates.insert(settlement->m_Animator->GetCurrentAnimatorStateInfo(0).IsName(c.resultState) ? c.resultState
+                                                                                                         : "other");
+      } else {
+        resultEnded = since(finished);
+      }
+    }
+    if (resultEnded >= 0 && reacted < 0) {
+      const bool valueSet = reactions.front()->GetInteger("value") != 0;
+      if (since(finished) - resultEnded < 1 - 1e-3) {
+        EXPECT_FALSE(valueSet) << "the reaction waits a second";
+        EXPECT_FALSE(winObject->ActiveSelf());
+      }
+      if (valueSet) {
+        reacted = since(finished);
+        EXPECT_TRUE(Near(cameraTransform->Position(), posTwo)) << "at posTwo after a second";
+        EXPECT_TRUE(Near(cameraTransform->EulerAngles(), {0, 180, 0}));
+        for (const auto& a : reactions) EXPECT_EQ(a->GetInteger("value"), c.reaction);
+        EXPECT_EQ(winObject->ActiveSelf(), c.won);
+      }
+    }
+    if (reacted >= 0 && reactions.front()) {
+      const AnimatorStateInfo state = reactions.front()->GetCurrentAnimatorStateInfo(0);
+      if (!state.IsName("idle")) {
+        EXPECT_TRUE(state.IsName(c.reactionState));
+      }
+    }
+    if (lips) lipTimes.push_back(lips->IsPlaying() ? (*lips)["tumokouhong"]->NormalizedTime() : 0.0f);
+  });
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(fovStopped || fov > 40);
+  EXPECT_GE(lipsStarted, 0);
+  EXPECT_GE(photoAt, 0);
+  EXPECT_EQ(resultStates.count(c.resultState), 1u) << "the result screen plays " << c.resultState;
+  EXPECT_GE(reacted, 0);
+  EXPECT_EQ(LevelUI::level, c.nextLevel);
+  EXPECT_EQ(engine_->GetStages().ActiveBuildIndex(), c.nextLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(WinAndLoss, LevelEndTest,
+                         ::testing::Values(EndCase{"won", 1, true, "SettlementSuccessful", 1, "head_yes", 1},
+                                           // A score equal to the win percentage loses.
+                                           EndCase{"lost", 0, false, "SettlementFailure", 2, "head_no", 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(LevelFlowTest, AToolHeldWhenTheLevelEndsIsLetGoAndFliesHome) {
+  // One finger holds a tool over the plate, another taps the finish button.
+  StartLevel(0);
+  ToolControl* tool = SceneObject::Find("Tool_Tangerine")->GetComponent<ToolControl>();
+  Camera* camera = Camera::Main();
+  auto screenOf = [&](Vector3 world) {
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    return Vector2{p.x, p.y};
+  };
+  const Vector2 grip = screenOf(tool->GetTransform()->Position() + Vector3{0, 0.5f, 0});
+  const Vector2 plate = screenOf(Vector3::Zero());
+  Input::Queue(InputEvent::TouchDown(0, grip));
+  player_.Frame();
+  for (int i = 1; i <= 10; ++i) {
+    Input::Queue(InputEvent::TouchMove(0, Vector2::LerpUnclamped(grip, plate, static_cast<float>(i) / 10)));
+    player_.Frame();
+  }
+  ASSERT_TRUE(tool->Held());
+  ASSERT_TRUE(PlateControl::IsEmpty());
+
+  const Rect button = SceneObject::Find("FinishButton")->GetComponent<RectTransform>()->GetScreenRect();
+  const Vector2 centre{button.x + button.width / 2, button.y + button.height / 2};
+  Input::Queue(InputEvent::TouchDown(1, centre));
+  player_.Frame();
+  Input::Queue(InputEvent::TouchUp(1, centre));
+  player_.Frame();
+  EXPECT_FALSE(tool->Held());
+  EXPECT_FALSE(tool->hitBetween->Enabled());
+  EXPECT_FALSE(tool->IsInvoking());
+  const Color32 mixed = PlateControl::oldColor();
+  EXPECT_EQ(mixed, tool->lipstickColor32) << "let go, the tool commits as a lift would";
+  for (int i = 0; i < 30; ++i) {
+    Input::Queue(InputEvent::TouchMove(0, plate + Vector2{static_cast<float>(i), 0}));
+    player_.Frame();
+  }
+  Input::Queue(InputEvent::TouchUp(0, plate));
+  player_.Frame();
+  EXPECT_EQ(PlateControl::oldColor(), mixed) << "the finger's own lift commits nothing more";
+  for (int i = 0; i < 40; ++i) player_.Frame();
+  EXPECT_LT(Vector3::Distance(tool->GetTransform()->Position(), tool->oldPosition), 1e-3f) << "home, not at the finger";
+}
+
+TEST_F(LevelFlowTest, ThePlayScreenShowsTheMixTheToolNamesAndAButtonThatLooksPressed) {
+  StartLevel(0);
+  player_.Frame();
+  Image* swatch = SceneObject::Find("MixSwatch")->GetComponent<Image>();
+  EXPECT_EQ(ToColor32(swatch->GetColor()), (Color32{255, 255, 255, 255}));
+  EXPECT_NE(SceneObject::Find("EmptyMark"), nullptr) << "an empty plate shows as empty";
+
+  // The finish button held down shrinks and darkens, and springs back when
+  // the pointer slides off; released off it, it finishes nothing.
+  SceneObject* finish = SceneObject::Find("FinishButton");
+  const Rect button = finish->GetComponent<RectTransform>()->GetScreenRect();
+  const Vector2 centre{button.x + button.width / 2, button.y + button.height / 2};
+  const Color rest = finish->GetComponent<Image>()->GetColor();
+  Input::Queue(InputEvent::PointerDown(centre));
+  player_.Frame();
+  EXPECT_FLOAT_EQ(finish->GetTransform()->LocalScale().x, PressFeedback::kPressedScale);
+  EXPECT_LT(finish->GetComponent<Image>()->GetColor().r, rest.r);
+  Input::Queue(InputEvent::PointerMove(centre + Vector2{0, button.height * 3}));
+  player_.Frame();
+  EXPECT_FLOAT_EQ(finish->GetTransform()->LocalScale().x, 1);
+  EXPECT_EQ(finish->GetComponent<Image>()->GetColor().r, rest.r);
+  Input::Queue(InputEvent::PointerUp(centre + Vector2{0, button.height * 3}));
+  player_.Frame();
+  EXPECT_NE(SceneObject::Find("sample"), nullptr) << "not finished";
+
+  // Each tool's name sits under it.
+  ToolControl* tool = SceneObject::Find("Tool_Tangerine")->GetComponent<ToolControl>();
+  const Vector3 toolOnScreen = Camera::Main()->WorldToScreenPoint(tool->GetTransform()->Position());
+  const Rect name = SceneObject::Find("Name_Tangerine")->GetComponent<RectTransform>()->GetScreenRect();
+  EXPECT_NEAR(name.x + name.width / 2, toolOnScreen.x, 2);
+  EXPECT_LT(name.y + name.height, toolOnScreen.y);
+
+  // A tool dragged onto the plate and released: the swatch takes the mix.
+  const LevelInfo level = *app::ReadActiveLevel();
+  int tangerine = 0;
+  while (level.sources[static_cast<size_t>(tangerine)].name != "Tool_Tangerine") ++tangerine;
+  ASSERT_TRUE(player_.PlayMove(level, {tangerine, 100, 0}));
+  EXPECT_EQ(ToColor32(swatch->GetColor()), tool->lipstickColor32);
+  EXPECT_EQ(SceneObject::Find("EmptyMark"), nullptr);
+}
+
+TEST_F(LevelFlowTest, TheFirstLevelsHintShowsUntilTheFirstDrag) {
+  if (HeldTool::DragsBegun() > 0) GTEST_SKIP() << "a drag earlier in this process has dismissed the hint for good";
+  StartLevel(0);
+  SceneObject* hint = SceneObject::Find("Hint");
+  ASSERT_NE(hint, nullptr);
+  RectTransform* hand = SceneObject::Find("Hand")->GetComponent<RectTransform>();
+  // Over a round the hand goes from the tool to the plate and on to the button.
+  float lowest = 1e9f, highest = -1e9f;
+  for (int i = 0; i < 200; ++i) {
+    player_.Frame();
+    const Rect at = hand->GetScreenRect();
+    lowest = std::min(lowest, at.y);
+    highest = std::max(highest, at.y);
+  }
+  const Rect button = SceneObject::Find("FinishButton")->GetComponent<RectTransform>()->GetScreenRect();
+  EXPECT_LT(lowest, button.y + button.height) << "it reaches the button";
+  EXPECT_GT(highest, Camera::Main()->WorldToScreenPoint(Vector3::Zero()).y - 100) << "and the plate";
+  const LevelInfo level = *app::ReadActiveLevel();
+  ASSERT_TRUE(player_.PlayMove(level, {0, 100, 0}));
+  EXPECT_EQ(SceneObject::Find("Hint"), nullptr) << "gone once the player has dragged";
+  StartLevel(0);
+  player_.Frame();
+  EXPECT_EQ(SceneObject::Find("Hint"), nullptr) << "and it does not come back";
+}
+
+class ResultScreenTest : public LevelFlowTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ResultScreenTest, MarksTheWinOnTheBarAndFramesThePhotoAtItsOwnAspect) {
+  Screen::SetSize(GetParam().first, GetParam().second);
+  StartLevel(0);
+  PlateControl::oldColor(PlateControl::needColor());
+  Ref<Settlement> settlement(Control()->settlement);
+  const int win = Control()->winPercentage;
+  PressKey(Key::Space);
+  int shown = 0;
+  ASSERT_TRUE(RunToNextLoad([&] {
+    // Its components start in the frame after the one that shows it.
+    if (!settlement || !settlement->GetSceneObject()->ActiveSelf() || ++shown < 2) return;
+    const RectTransform* mark = SceneObject::Find("WinMark")->GetComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(mark->AnchorMin().x, static_cast<float>(win + 1) / 100);
+    const Sprite* photo = settlement->photo->GetSprite();
+    const RectTransform* frame = SceneObject::Find("PhotoFrame")->GetComponent<RectTransform>();
+    const auto* fit = frame->GetComponent<PhotoFrameFit>();
+    const Rect inside = settlement->photo->GetComponent<RectTransform>()->LocalRect();
+    EXPECT_NEAR(inside.width / inside.height, photo->GetRect().width / photo->GetRect().height, 0.01f);
+    EXPECT_LE(frame->LocalRect().width, fit->maxSize.x + 1e-3f);
+    EXPECT_LE(frame->LocalRect().height, fit->maxSize.y + 1e-3f);
+  }));
+  EXPECT_GT(shown, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ResultScreenTest,
+                         ::testing::Values(std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 1920}),
+                         [](const auto& param) {
+                           return std::to_string(param.param.first) + "x" + std::to_string(param.param.second);
+                         });
 
 TEST_F(LevelFlowTest, TheAKeySkipsTheLipApplicationAndWinningTheSeventhLevelWrapsToTheFirst) {
   StartLevel(6);

@@ -5,9 +5,12 @@
 #include "game/plate_control.h"
 #include "support/engine_fixture.h"
 
+#include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
+
+#include <cmath>
 
 using namespace platform;
 
@@ -92,6 +95,72 @@ TEST_F(RayPointTest, StampsNearTheCornerClampOntoTheEdgeColumnAndRow) {
   brush->EmitRays();
   EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{200, 0, 0, 255}));
   EXPECT_EQ(texture->GetPixel32(3, 3), (Color32{255, 255, 255, 255}));
+}
+
+TEST_F(RayPointTest, PositionsPastAnEdgeLandOnTheEdgeOrOnePastItAndGoNoFurther) {
+  // On a repeating texture the clamp alone keeps the paint in place: left of
+  // the texture is column 0 (nothing wraps to the right edge), and right of
+  // it is at most the column one past the last, which wraps to column 0 only.
+  texture->SetWrapMode(TextureWrapMode::Repeat);
+  brush->radius = 3;
+  auto paintedInColumn = [&](int x) {
+    int n = 0;
+    for (int y = 0; y < 16; ++y) n += texture->GetPixel32(x, y) == Color32{255, 255, 255, 255} ? 0 : 1;
+    return n;
+  };
+  PointAt(0.02f, 0.5f);
+  brush->EmitRays();
+  EXPECT_GT(paintedInColumn(0), 0);
+  EXPECT_EQ(paintedInColumn(15), 0);
+  Fill({255, 255, 255, 255});
+  PointAt(0.98f, 0.5f);  // x0 = floor(15.68 - 3) = 12: columns 12..15, then 16 (wraps to 0) twice
+  brush->EmitRays();
+  EXPECT_GT(paintedInColumn(15), 0);
+  EXPECT_GT(paintedInColumn(0), 0);
+  EXPECT_EQ(paintedInColumn(1), 0);
+}
+
+TEST_F(RayPointTest, EachPixelBlendsAllFourChannelsByTheCurveAtItsDistanceOverTheRadius) {
+  // The curve is its own argument, so the weight is d / r: the centre keeps
+  // its colour, the rim takes most of the stroke's.
+  brush->textureRCurve = AnimationCurve::Linear(0, 0, 1, 1);
+  brush->radius = 4;
+  const Color32 under{40, 80, 120, 100};
+  Fill(under);
+  PointAt(8.5f / 16, 8.5f / 16);  // x0 = y0 = floor(8.5 - 4) = 4: the centre is pixel (8, 8)
+  brush->EmitRays();
+  const Color stroke = ToColor(Color32{200, 0, 0, 255});
+  struct Case {
+    int dx, dy;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, -2}, Case{2, 2}, Case{-3, 0}, Case{-3, 2}}) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.dx << "," << c.dy);
+    const float w = std::sqrt(static_cast<float>(c.dx * c.dx + c.dy * c.dy)) / 4;
+    const Color expected = ToColor(under) * (1 - w) + stroke * w;
+    const Color got = texture->GetPixel(8 + c.dx, 8 + c.dy);
+    EXPECT_NEAR(got.r, expected.r, 1 / 255.0f);
+    EXPECT_NEAR(got.g, expected.g, 1 / 255.0f);
+    EXPECT_NEAR(got.b, expected.b, 1 / 255.0f);
+    EXPECT_NEAR(got.a, expected.a, 1 / 255.0f);
+  }
+  EXPECT_EQ(texture->GetPixel32(8 - 4, 8), under) << "d = r takes no paint";
+}
+
+TEST_F(RayPointTest, ThePlatesPaintStopsAtItsEdgesInsteadOfWrappingToTheOppositeOne) {
+  // The plate's painted texture is a private copy that the plate clamps.
+  auto* original = New<Texture2D>(16, 16, TextureFormat::RGBA32);
+  original->SetPixels32(std::vector<Color32>(16 * 16, Color32{255, 255, 255, 255}));
+  auto* surface = plate->AddComponent<Paintable>();
+  surface->texture = original;
+  plate->AddComponent<PlateControl>();
+  Frames(1);
+  brush->texture = surface->PaintTexture();
+  EXPECT_EQ(brush->texture->WrapMode(), TextureWrapMode::Clamp);
+  brush->radius = 3;
+  PointAt(0.98f, 0.5f);
+  brush->EmitRays();
+  EXPECT_NE(brush->texture->GetPixel32(15, 8), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(brush->texture->GetPixel32(0, 8), (Color32{255, 255, 255, 255}));
 }
 
 TEST_F(RayPointTest, TheProportionStopsAt50AndTheCommitBlendsAtIt) {

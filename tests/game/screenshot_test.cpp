@@ -22,11 +22,12 @@ TEST_F(ScreenshotTest, At1080x1920ThePhotoIs600x750CutWithItsCornerAt240x900) {
   SceneObject* cam = SceneObject::Create("Main Camera");
   auto* camera = cam->AddComponent<Camera>();
   camera->backgroundColor = {0, 0, 1, 1};
-  // A red quad that covers the left half of the view at distance 5.
+  // A red quad over the lower left quarter of the view at distance 5: the
+  // screen's middle (540, 960) is the photo's (300, 60).
   SceneObject* quad = SceneObject::Create("quad");
   quad->AddComponent<MeshFilter>()->mesh = Mesh::Quad(20, 20);
   quad->AddComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Unlit, Color::Red()));
-  quad->GetTransform()->SetPosition({-10, 0, 5});
+  quad->GetTransform()->SetPosition({-10, -10, 5});
 
   auto* shot = SceneObject::Create("shot")->AddComponent<Screenshot>();
   shot->mainCamera = camera;
@@ -42,9 +43,15 @@ TEST_F(ScreenshotTest, At1080x1920ThePhotoIs600x750CutWithItsCornerAt240x900) {
   EXPECT_EQ(photo->Height(), 750);
   EXPECT_EQ(camera->TargetTexture(), nullptr) << "the camera renders to the screen again";
   EXPECT_EQ(RenderTarget::Active(), nullptr);
-  // Screen column 540 is the middle: photo column 300. Left of it red, right of it blue.
-  EXPECT_EQ(photo->GetPixel32(290, 375), (Color32{255, 0, 0, 255}));
-  EXPECT_EQ(photo->GetPixel32(310, 375), (Color32{0, 0, 255, 255}));
+  struct Pixel {
+    int x, y;
+    bool red;
+  };
+  for (const Pixel p : {Pixel{290, 50, true}, Pixel{310, 50, false}, Pixel{290, 70, false}, Pixel{0, 0, true},
+                        Pixel{599, 749, false}}) {
+    EXPECT_EQ(photo->GetPixel32(p.x, p.y), p.red ? (Color32{255, 0, 0, 255}) : (Color32{0, 0, 255, 255}))
+        << p.x << ", " << p.y;
+  }
 }
 
 }  // namespace

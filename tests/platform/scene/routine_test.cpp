@@ -22,8 +22,15 @@ class Host : public Behaviour {
     ++ticks;
     events.push_back("tick@" + std::to_string(Time::FrameCount()));
   }
+  void CancelSelf() {
+    ++ticks;
+    CancelInvoke();
+  }
 };
-LIPSTICK_REGISTER(Host, "Tests.Host", [](auto& t) { t.Op("Tick", &Host::Tick); });
+LIPSTICK_REGISTER(Host, "Tests.Host", [](auto& t) {
+  t.Op("Tick", &Host::Tick);
+  t.Op("CancelSelf", &Host::CancelSelf);
+});
 
 class RoutineTest : public testing_support::EngineTest {
  protected:
@@ -209,6 +216,39 @@ TEST_F(RoutineTest, InvokeRepeatingRunsAtItsRateUntilCancelled) {
   host->CancelInvoke();
   Frames(30);
   EXPECT_EQ(host->ticks, 3);
+}
+
+TEST_F(RoutineTest, ARepeatingInvocationThatFallsBehindCatchesUpWhateverTheFrameRate) {
+  // First after 0.11 s, then every 0.05 s: in 1.2 s of scaled time it is due
+  // 22 times (0.11 to 1.16), at 60, 15 or 5 frames a second alike.
+  struct Rate {
+    int frames;
+    float frame;
+  };
+  for (const Rate rate : {Rate{72, 1.0f / 60}, Rate{18, 1.0f / 15}, Rate{6, 0.2f}}) {
+    SCOPED_TRACE(rate.frames);
+    host->ticks = 0;
+    host->InvokeRepeating("Tick", 0.11f, 0.05f);
+    Engine().RunFrames(rate.frames, rate.frame);
+    EXPECT_EQ(host->ticks, 22);
+    host->CancelInvoke();
+  }
+}
+
+TEST_F(RoutineTest, CatchingUpIsBoundedPerFrameAndKeepsThePhase) {
+  host->InvokeRepeating("Tick", 0, 0.01f);
+  Engine().RunFrames(1, 1.0f / 3);  // 34 calls are due: a bounded number run
+  EXPECT_EQ(host->ticks, Scheduler::kMaxCallsPerFrame);
+  host->ticks = 0;
+  Engine().RunFrames(1, 0.05f);  // back on its rate: five more
+  EXPECT_EQ(host->ticks, 5);
+}
+
+TEST_F(RoutineTest, ACallThatCancelsItsInvocationEndsTheCatchUp) {
+  host->InvokeRepeating("CancelSelf", 0, 0.01f);
+  Engine().RunFrames(1, 0.2f);
+  EXPECT_EQ(host->ticks, 1);
+  EXPECT_FALSE(host->IsInvoking());
 }
 
 TEST_F(RoutineTest, InvokingAnUnknownOperationIsAnError) {

@@ -1,0 +1,28 @@
+#include "game/held_tool.h"
+
+#include "platform/base/object_registry.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene.h"
+#include "platform/tween/tween.h"
+
+#include <vector>
+
+void HeldTool::ReleaseAll() {
+  std::vector<platform::Ref<platform::Behaviour>> held;
+  for (platform::Object* object : platform::ObjectRegistry::Instance().LiveObjects())
+    if (dynamic_cast<HeldTool*>(object) != nullptr) held.emplace_back(dynamic_cast<platform::Behaviour*>(object));
+  // A release may make or destroy objects, so each is checked when its turn comes.
+  for (const auto& tool : held)
+    if (tool) dynamic_cast<HeldTool*>(tool.Get())->Release();
+}
+
+platform::Vector3 PointerWorldPoint(float depth) {
+  using namespace platform;
+  const Vector3 pointer = Input::MousePosition();
+  return Camera::Main()->ScreenToWorldPoint(Vector3{pointer.x, pointer.y, depth});
+}
+
+void StopTweens(platform::Transform* transform) {
+  if (transform != nullptr) platform::Tween::Cancel(transform->GetSceneObject());
+}

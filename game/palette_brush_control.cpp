@@ -1,0 +1,55 @@
+#include "game/palette_brush_control.h"
+
+#include "game/ray_point.h"
+
+#include "platform/base/log.h"
+#include "platform/render/camera.h"
+#include "platform/tween/tween.h"
+
+LIPSTICK_REGISTER(PaletteBrushControl, "PaletteBrushControl");
+
+void PaletteBrushControl::Start() {
+  restPosition_ = GetTransform()->Position();
+  restEul_ = GetTransform()->EulerAngles();
+  if (!brush.Alive()) platform::Log::Warning("PaletteBrushControl on '{}' has no brush", GetSceneObject()->Name());
+}
+
+void PaletteBrushControl::OnPointerDown(platform::PointerEventData&) { pressed_ = brush.Alive(); }
+
+void PaletteBrushControl::OnPointerUp(platform::PointerEventData&) { Finish(); }
+
+void PaletteBrushControl::OnBeginDrag(platform::PointerEventData&) {
+  using namespace platform;
+  if (!pressed_) return;
+  StopTweens(GetTransform());
+  held_ = true;
+  NoteDragBegun();
+  GetTransform()->SetEulerAngles(dragEul);
+  depth_ = Camera::Main()->WorldToScreenPoint(GetTransform()->Position()).z;
+  brush->InvokeRepeating("EmitRays", kFirstStamp, kStampRate);
+}
+
+void PaletteBrushControl::OnDrag(platform::PointerEventData&) {
+  if (held_) GetTransform()->SetPosition(PointerWorldPoint(depth_));
+}
+
+void PaletteBrushControl::OnEndDrag(platform::PointerEventData&) { Finish(); }
+
+void PaletteBrushControl::Release() { Finish(); }
+
+void PaletteBrushControl::Finish() {
+  using namespace platform;
+  if (brush.Alive()) brush->CancelInvoke("EmitRays");
+  if (pressed_ && brush.Alive()) brush->SetOldColor();
+  pressed_ = false;
+  if (!held_) return;
+  held_ = false;
+  Tween::Move(GetTransform(), restPosition_, kReturnSeconds).SetEase(Ease::OutQuad);
+  Tween::Rotate(GetTransform(), restEul_, kReturnSeconds).SetEase(Ease::OutQuad);
+}
+
+void PaletteBrushControl::Transfer(platform::FieldTransfer& t) {
+  Super::Transfer(t);
+  t.Field("brush", brush);
+  t.Field("dragEul", dragEul);
+}
