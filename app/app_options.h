@@ -20,6 +20,7 @@ struct AppOptions {
   int level = 1;                       // play: 1-based level to start at
   std::string stage;                   // snapshot: stage name or build index
   int frames = 60;
+  bool finish = false;                 // snapshot: finish the level in the first frame
   std::filesystem::path out;
 };
 
