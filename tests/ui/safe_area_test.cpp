@@ -150,7 +150,7 @@ TEST_F(SafeAreaTest, EachRefreshModeFitsAtItsOwnMoment) {
   AddFitter(afterStart, Mode::AfterStart);
   AddFitter(updateOnce, Mode::OnUpdateOnce);
   AddFitter(continuous, Mode::OnUpdateContinuously);
-  const auto fitted = [this](SceneObject* panel) { return Rect(panel).AnchorMin().y > 0; };
+  const auto fitted = [](SceneObject* panel) { return Rect(panel).AnchorMin().y > 0; };
 
   EXPECT_TRUE(fitted(awake));
   EXPECT_FALSE(fitted(start));
