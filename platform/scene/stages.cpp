@@ -42,14 +42,7 @@ void Stages::Load(std::string_view name) {
     pending_ = std::string(name);
     return;
   }
-  // A component that destroys its own scene object while the stage wakes (a
-  // duplicate of a one-per-process component) would free memory the wake
-  // walk still uses; as in a frame, destructions wait until the load is done.
-  auto& registry = ObjectRegistry::Instance();
-  registry.SetInFrame(true);
   LoadNow(std::string(name));
-  registry.SetInFrame(false);
-  registry.FlushDestroyed();
 }
 
 bool Stages::RunPendingLoad() {
