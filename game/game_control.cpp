@@ -1,5 +1,6 @@
 #include "game/game_control.h"
 
+#include "game/level_ads.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/screenshot.h"
@@ -34,7 +35,10 @@ bool InStateNear(const platform::AnimatorStateInfo& info, std::initializer_list<
 
 bool GameControl::Won() const { return PlateControl::PercentageCompletion() > winPercentage; }
 
-void GameControl::Start() { platform::OrvoSdk::Setup(); }
+void GameControl::Start() {
+  platform::OrvoSdk::Setup();
+  LevelAds::OnLevelStart();
+}
 
 void GameControl::Update() {
   using platform::Input;
@@ -124,7 +128,7 @@ platform::Routine GameControl::End() {
   }
 
   if (won && ++LevelUI::level >= LevelUI::kLevelCount) LevelUI::level = 0;
-  Stages::Current().Load(LevelUI::level);
+  LevelAds::BetweenLevels([] { Stages::Current().Load(LevelUI::level); });
 }
 
 void GameControl::Transfer(platform::FieldTransfer& t) {

@@ -271,7 +271,7 @@ def canvas(order):
 # canvas that follows the width (match 0) from 720 units.
 BANNER_UNITS = 100
 # The banner backdrop reaches 10 units beyond the banner; controls stay clear of both.
-ABOVE_BANNER = BANNER_UNITS + 10 + 8
+ABOVE_BANNER = BANNER_UNITS + 10 + 14
 
 FIT_ALL = 15          # SafeAreaFitter.FitMode: Left 1, Right 2, Top 4, Bottom 8
 FIT_TOP_SIDES = 7     # Left, Right, Top
@@ -458,7 +458,7 @@ def play_ui(target):
                             text("Make this shade", 30, PLUM, alignment=3)]),
     ])
     finish = obj("FinishButton", [
-        rect((0.5, 0), (0.5, 0), (300, 96), (0, ABOVE_BANNER), (0.5, 0)), image(ROSE, raycast=True),
+        rect((0.5, 0), (0.5, 0), (300, 90), (0, ABOVE_BANNER), (0.5, 0)), image(ROSE, raycast=True),
         {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
     ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
     sample = obj("sample", [stretch()], [header_band(220), card, finish], id="sample")
