@@ -1,7 +1,7 @@
 // The level stages on notched phones: every text and button of the level UI
-// and of the result screen lies inside the safe area, and the backgrounds
+// and of the result screen lies inside the safe area, the backgrounds
 // stretched back to the screen edges cover the notch and home-indicator
-// bands.
+// bands, and the banner's backdrop lies under the banner, below the controls.
 #include "app/check_levels.h"
 
 #include "game/settlement.h"
@@ -10,6 +10,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/sdk/publisher_sdk.h"
 #include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
@@ -60,6 +61,9 @@ class LevelLayoutTest : public ::testing::TestWithParam<const char*> {
     });
     return outside;
   }
+  static Rect ScreenRectOf(const char* name) {
+    return SceneObject::Find(name)->GetComponent<RectTransform>()->GetScreenRect();
+  }
   static bool CoversTheScreenHeight(const char* name) {
     const Rect r = SceneObject::Find(name)->GetComponent<RectTransform>()->GetScreenRect();
     return r.YMin() <= 0.5f && r.YMax() >= static_cast<float>(Screen::Height()) - 0.5f;
@@ -77,6 +81,16 @@ TEST_P(LevelLayoutTest, EveryTextAndButtonOfTheLevelAndItsResultScreenIsInsideTh
     EXPECT_EQ(OutsideTheSafeArea(), std::vector<std::string>{});
     const Rect band = SceneObject::Find("HeaderBand")->GetComponent<RectTransform>()->GetScreenRect();
     EXPECT_NEAR(band.YMax(), static_cast<float>(Screen::Height()), 0.5f) << "the header band runs up into the notch";
+
+    // The banner strip sits on the safe area's bottom edge; its backdrop reaches past it.
+    ASSERT_TRUE(OrvoBanners::IsShown());
+    const Rect safe = Screen::SafeArea();
+    const auto bannerTop = safe.YMin() + static_cast<float>(OrvoBanners::GetHeight());
+    const Rect backdrop = ScreenRectOf("BannerBackdrop");
+    EXPECT_LT(backdrop.YMin(), safe.YMin());
+    EXPECT_GT(backdrop.YMax(), bannerTop);
+    EXPECT_NEAR(backdrop.width, static_cast<float>(Screen::Width()), 0.5f);
+    EXPECT_GE(ScreenRectOf("FinishButton").YMin(), backdrop.YMax()) << "the finish button stays clear of the banner";
   }
 
   // Finish the last level played and follow it to its result screen.
