@@ -2,10 +2,14 @@
 
 #include "ads/ads_manager.h"
 
+#include "core/debug/common_debug_data.h"
+
+#include "platform/base/log.h"
 #include "platform/sdk/publisher_sdk.h"
 
 #include <utility>
 
+using Brenn::Core::CommonDebugData;
 using FerranoAds::AdsManager;
 
 void LevelAds::OnLevelStart() { AdsManager::Instance()->ShowBanner(); }
@@ -17,6 +21,14 @@ bool LevelAds::InterstitialDue(int finished) {
 
 void LevelAds::BetweenLevels(std::function<void()> next) {
   const int finished = ++finishedLevels;
-  AdsManager::ShowInterstitials(kInterstitialLocation, std::move(next),
-                                [finished] { return InterstitialDue(finished); });
+  AdsManager::ShowInterstitials(kInterstitialLocation, std::move(next), [finished] {
+    const bool due = InterstitialDue(finished);
+    const bool skipped = due && CommonDebugData::SkipInterstitialEnabled();
+    if (CommonDebugData::DebugLogEnabled())
+      platform::Log::Info("LevelAds: {} levels finished, interstitial {}", finished,
+                          skipped ? "skipped by the debug settings"
+                          : due   ? "due"
+                                  : "not due");
+    return due && !skipped;
+  });
 }

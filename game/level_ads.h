@@ -1,8 +1,9 @@
 // Where the game shows ads, all through the ads facade: the banner from the
 // start of every level, and an interstitial between levels after every N-th
 // finished level (N is the SDK settings asset's interstitialLevelInterval;
-// 0 turns interstitials off). The count of finished levels is process-wide,
-// like the current level.
+// 0 turns interstitials off). The debug settings' skip-interstitial switch
+// skips them, and their debug-log switch logs each decision. The count of
+// finished levels is process-wide, like the current level.
 #pragma once
 
 #include <functional>
