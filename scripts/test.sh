@@ -30,7 +30,10 @@ run_suite() {
 
 run_suite default
 if ((sanitize)); then
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  # The OpenGL driver (llvmpipe) is loaded with dynamic TLS, whose bookkeeping
+  # in this GCC's sanitizer runtime can go wrong and crash the leak check at
+  # exit ("Tracer caught signal 11"); the project has no dynamic TLS of its own.
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
   run_suite clang

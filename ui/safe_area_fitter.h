@@ -61,11 +61,9 @@ class SafeAreaFitter : public platform::Behaviour {
   platform::RectTransform* Panel() const { return _panel.Get(); }
   // Every flag of `fitMode` is among the fitted sides.
   bool MatchFitMode(std::int32_t fitMode) const { return (_fitMode & fitMode) == fitMode; }
-  std::int32_t GetFitMode() const { return _fitMode; }
 
   void SetRefreshMode(RefreshMode mode) { _refreshMode = mode; }
   void SetFitMode(std::int32_t fitMode) { _fitMode = fitMode; }
-  void SetPanel(platform::RectTransform* panel) { _panel = panel; }
 
   void Awake() override;
   void Start() override;
