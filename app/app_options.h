@@ -21,6 +21,7 @@ struct AppOptions {
   std::string stage;                   // snapshot: stage name or build index
   int frames = 60;
   bool screens = false;  // demo: also save the screens of each level's moments
+  bool finish = false;   // snapshot: finish the level in the first frame
   std::filesystem::path out;
 };
 

@@ -5,6 +5,7 @@
 #include "game/level_ui.h"
 
 #include "platform/base/log.h"
+#include "platform/input/input.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
@@ -94,7 +95,12 @@ int RunSnapshot(const AppOptions& options) {
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();
   if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::level = index;
-  engine.RunFrames(options.frames, kFrameTime);
+  if (options.finish) {
+    platform::Input::Queue(platform::InputEvent::KeyDown(platform::Key::Space));
+    engine.Step(kFrameTime);
+    platform::Input::Queue(platform::InputEvent::KeyUp(platform::Key::Space));
+  }
+  engine.RunFrames(options.frames - (options.finish ? 1 : 0), kFrameTime);
   if (!platform::Graphics::SaveScreen(options.out)) return 1;
   platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
                       options.frames, options.out.string());

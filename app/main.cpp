@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   snapshot->add_option("--stage", options.stage, "Stage name or build index")->required();
   snapshot->add_option("--frames", options.frames, "Frames to run first")->check(CLI::Range(1, 100000));
   snapshot->add_option("--out", options.out, "PNG file to write")->required();
+  snapshot->add_flag("--finish", options.finish,
+                     "Press the level's finish key (Space) in the first frame, to see the end of the level");
 
   CLI11_PARSE(cli, argc, argv);
 

@@ -1,6 +1,7 @@
 #include "game/game_control.h"
 
 #include "game/held_tool.h"
+#include "game/level_ads.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/screenshot.h"
@@ -35,7 +36,10 @@ bool InStateNear(const platform::AnimatorStateInfo& info, std::initializer_list<
 
 bool GameControl::Won() const { return PlateControl::PercentageCompletion() > winPercentage; }
 
-void GameControl::Start() { platform::OrvoSdk::Setup(); }
+void GameControl::Start() {
+  platform::OrvoSdk::Setup();
+  LevelAds::OnLevelStart();
+}
 
 void GameControl::Update() {
   using platform::Input;
@@ -129,7 +133,7 @@ platform::Routine GameControl::End() {
   }
 
   if (won && ++LevelUI::level >= LevelUI::kLevelCount) LevelUI::level = 0;
-  Stages::Current().Load(LevelUI::level);
+  LevelAds::BetweenLevels([] { Stages::Current().Load(LevelUI::level); });
 }
 
 void GameControl::Transfer(platform::FieldTransfer& t) {

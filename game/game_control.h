@@ -1,7 +1,7 @@
 // Runs a level from the stage's start to the next stage load: sets up the
 // publisher SDK, offers the finish operation, and drives the end of the
 // level (zoom, lip application, photo and result screen, the reaction, the
-// next or the same level).
+// next or the same level, after an interstitial every few levels).
 #pragma once
 
 #include "platform/scene/scene.h"

@@ -218,20 +218,25 @@ def write_resources():
                  "conditions": [{"parameter": "value", "mode": "Equals", "threshold": 2}]}]}]})
 
 
+def popup_intro_clip():
+    """The result screen's intro: it shows the popup as it starts."""
+    return {"name": "SettlementStar", "length": 0.6, "events": [{"time": 0, "function": "ShowUis"}]}
+
+
 def write_settlement_controller():
     """The result screen's animator: an intro, the count, then success or failure."""
     success_clip = {"name": "success", "length": 1.2, "curves": [
-        {"path": "Success", "property": "active", "keys": [[0, 1], [1.2, 1]]},
-        {"path": "Success", "property": "localScale.x", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]},
-        {"path": "Success", "property": "localScale.y", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]}]}
+        {"path": "UIRoot/Success", "property": "active", "keys": [[0, 1], [1.2, 1]]},
+        {"path": "UIRoot/Success", "property": "localScale.x", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]},
+        {"path": "UIRoot/Success", "property": "localScale.y", "keys": [[0, 0.3], [0.25, 1.15], [0.4, 1], [1.2, 1]]}]}
     failure_clip = {"name": "failure", "length": 1.2, "curves": [
-        {"path": "Failure", "property": "active", "keys": [[0, 1], [1.2, 1]]},
-        {"path": "Failure", "property": "localPosition.x",
+        {"path": "UIRoot/Failure", "property": "active", "keys": [[0, 1], [1.2, 1]]},
+        {"path": "UIRoot/Failure", "property": "localPosition.x",
          "keys": [[0, 0], [0.1, -14], [0.2, 14], [0.3, -10], [0.4, 8], [0.5, 0], [1.2, 0]]}]}
     write_json(os.path.join(RESOURCES, "anim", "settlement.controller.json"), {
         "parameters": [{"name": "Win", "type": "Bool"}, {"name": "End", "type": "Trigger"}],
         "layers": [{"name": "Base Layer", "defaultState": "SettlementStar", "states": [
-            {"name": "SettlementStar", "length": 0.6},
+            {"name": "SettlementStar", "inlineClip": popup_intro_clip()},
             {"name": "Counting", "length": 1, "loop": True},
             {"name": "SettlementSuccessful", "inlineClip": success_clip},
             {"name": "SettlementFailure", "inlineClip": failure_clip}],
@@ -301,6 +306,62 @@ def canvas(order):
     return {"type": "Canvas", "sortingOrder": order, "referenceResolution": [720, 1280], "match": 0}
 
 
+# ---- screen layout: safe area, popups, the banner ------------------------
+
+# The banner in canvas units: the SDK's 150 px at 1080 px screen width on a
+# canvas that follows the width (match 0) from 720 units.
+BANNER_UNITS = 100
+# The banner backdrop reaches 10 units beyond the banner; controls stay clear of both.
+ABOVE_BANNER = BANNER_UNITS + 10 + 14
+
+FIT_ALL = 15          # SafeAreaFitter.FitMode: Left 1, Right 2, Top 4, Bottom 8
+FIT_TOP_SIDES = 7     # Left, Right, Top
+FIT_ON_AWAKE = 256    # SafeAreaFitter.RefreshMode.OnAwake
+
+
+def safe_area_panel(children, name="SafeArea"):
+    """A full-screen panel that the fitter shrinks to the safe area when it wakes."""
+    return obj(name, [stretch(), {"type": "SafeAreaFitter", "_refreshMode": FIT_ON_AWAKE, "_fitMode": FIT_ALL}],
+               children)
+
+
+def anti_fit(sides=FIT_ALL):
+    """Stretches a child of a safe-area panel back to the screen edges on these sides."""
+    return {"type": "SafeAreaChildAntiFitter", "_antiFitMode": sides}
+
+
+def header_band(height):
+    """A soft band behind the level's header that runs up into the notch."""
+    return obj("HeaderBand", [rect((0, 1), (1, 1), (0, height), (0, 0), (0.5, 1)), image([1, 0.97, 0.95, 0.7]),
+                              anti_fit(FIT_TOP_SIDES)])
+
+
+def popup_layers(backdrop, content):
+    """A popup's two layers: the backdrop that fades ("UnAnimRoot", out to the screen
+    edges) and the content that scales and fades ("UIRoot")."""
+    return [obj("UnAnimRoot", [stretch(), {"type": "CanvasGroup"}, backdrop, anti_fit()]),
+            obj("UIRoot", [stretch(), {"type": "CanvasGroup"}], content)]
+
+
+def banner_canvas():
+    """The banner's backdrop on a canvas of its own, kept inside the safe area;
+    the controller keeps one such canvas for the whole game."""
+    backdrop = obj("BannerBackdrop", [rect((0, 0), (1, 0), (0, 0)), image([1, 0.97, 0.95, 1])], active=False,
+                   id="bannerBackdrop")
+    return obj("BannerCanvas", [canvas(10), {"type": "BannerBackgroundController",
+                                              "backgroundImage": {"ref": "bannerBackdrop"}}],
+               [obj("BannerArea", [stretch(), {"type": "BannerSafeArea"}], [backdrop])])
+
+
+def write_sdk_settings():
+    """The local publisher SDK: what is available, and how often the game shows an interstitial."""
+    write_json(os.path.join(RESOURCES, "PublisherSdkSettings.asset.json"), {
+        "type": "Orvo.PublisherSdkSettings", "interstitialReady": True, "rewardedVideoReady": True,
+        "rewardedVideoResult": True, "bannersReady": True, "promotionReady": True, "bannerHeight": 150,
+        "bannerReferenceWidth": 1080, "interstitialSeconds": 2, "rewardedVideoSeconds": 2,
+        "interstitialLevelInterval": 3})
+
+
 def look_euler(frm, to):
     dx, dy, dz = (to[i] - frm[i] for i in range(3))
     yaw = math.degrees(math.atan2(dx, dz))
@@ -313,7 +374,7 @@ WHITE = [1, 1, 1, 1]
 ROSE = [0.91, 0.33, 0.49, 1]
 BACKGROUND = [0.99, 0.87, 0.82, 1]
 
-CAMERA_POSITION = (0, 6.2, 6.6)
+CAMERA_POSITION = (0, 6.76, 7.37)
 CAMERA_TARGET = (0, 1.1, -0.4)
 GIRL_Z = -3.0
 HEAD_Y = 2.25
@@ -465,14 +526,14 @@ def swatch_card():
     """The target and the player's mix side by side."""
     frame = [0.36, 0.16, 0.26, 0.18]
     # Clear of the top of her hair on every screen.
-    return obj("TargetCard", [top((600, 124), -112), image([1, 1, 1, 0.92])], [
-        obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (96, 96), (16, 0), (0, 0.5)), image(frame)], [
+    return obj("TargetCard", [top((600, 108), -100), image([1, 1, 1, 0.92])], [
+        obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (84, 84), (16, 0), (0, 0.5)), image(frame)], [
             obj("TargetSwatch", [stretch(4), image(WHITE)], id="targetSwatch")]),
-        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 96), (124, 0), (0, 0.5)),
+        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 84), (112, 0), (0, 0.5)),
                             text("Make this shade", 28, PLUM, alignment=3)]),
-        obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 96), (-124, 0), (1, 0.5)),
+        obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 84), (-112, 0), (1, 0.5)),
                          text("Your mix", 28, PLUM, alignment=5)]),
-        obj("MixFrame", [rect((1, 0.5), (1, 0.5), (96, 96), (-16, 0), (1, 0.5)), image(frame)], [
+        obj("MixFrame", [rect((1, 0.5), (1, 0.5), (84, 84), (-16, 0), (1, 0.5)), image(frame)], [
             obj("MixSwatch", [stretch(4), image(WHITE)], [
                 obj("EmptyMark", [stretch(), text("?", 56, [0.36, 0.16, 0.26, 0.45], bold=True)], id="emptyMark"),
             ], id="mixSwatch"),
@@ -508,33 +569,34 @@ def hint():
 
 
 def play_ui(target, items, with_hint):
-    label = obj("LevelLabel", [top((420, 84), -36), text("LEVEL1", 54, PLUM, bold=True),
+    # The header stays compact: fitted below a notch it must still clear the girl's hair.
+    label = obj("LevelLabel", [top((420, 76), -20), text("LEVEL1", 50, PLUM, bold=True),
                                {"type": "LevelUI", "levelNum_Text": {"ref": "levelLabel"}}], id="levelLabel")
     card = swatch_card()
     card["children"][0]["children"][0]["components"][1]["color"] = rgba(target)
     finish = obj("FinishButton", [
-        rect((0.5, 0), (0.5, 0), (300, 104), (0, 56), (0.5, 0)), image(ROSE, raycast=True),
+        rect((0.5, 0), (0.5, 0), (300, 90), (0, ABOVE_BANNER), (0.5, 0)), image(ROSE, raycast=True),
         {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
         {"type": "PressFeedback"},
     ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
-    sample = obj("sample", [stretch()], [card, tool_labels(items), finish] + ([hint()] if with_hint else []),
-                 id="sample")
+    sample = obj("sample", [stretch()], [header_band(220), card, tool_labels(items), finish] +
+                 ([hint()] if with_hint else []), id="sample")
     win = obj("win", [stretch()], [
         obj("WinTitle", [top((640, 120), -150), text("Gorgeous!", 84, ROSE, bold=True)]),
         obj("WinSub", [top((640, 60), -270), text("Level complete", 36, PLUM)]),
     ], active=False, id="win")
-    return obj("UI", [canvas(0)], [label, sample, win])
+    return obj("UI", [canvas(0)], [safe_area_panel([sample, label, win])])
 
 
 def result_screen():
     bar_colour = [0.93, 0.36, 0.52, 1]
     settlement = obj("Settlement", [
-        stretch(), image([1.0, 0.95, 0.93, 1], raycast=True),
+        stretch(), {"type": "SafeAreaFitter", "_refreshMode": FIT_ON_AWAKE, "_fitMode": FIT_ALL}, {"type": "PopupAnim"},
         {"type": "Animator", "controller": {"resource": "anim/settlement"}},
         {"type": "Settlement", "speed": 60, "m_Animator": {"ref": "settlement"},
          "SettlementProgressBar_I_Image": {"ref": "bar"}, "SettlementProgressBar_I_ghosting_Image": {"ref": "barGhost"},
          "CountNum_Text": {"ref": "count"}, "CountNum_ghosting_Text": {"ref": "countGhost"}, "photo": {"ref": "photo"}},
-    ], [
+    ], popup_layers(image([1.0, 0.95, 0.93, 1], raycast=True), [
         obj("Title", [top((600, 80), -70), text("Your look", 50, PLUM, bold=True)]),
         obj("PhotoFrame", [top((476, 476), -170), image(WHITE),
                            {"type": "PhotoFrameFit", "photo": {"ref": "photo"}, "maxSize": [476, 476],
@@ -558,7 +620,7 @@ def result_screen():
             active=False),
         obj("Failure", [top((620, 90), -940), text("Not quite... try again", 44, [0.55, 0.45, 0.5, 1], bold=True)],
             active=False),
-    ], active=False, id="settlement")
+    ]), active=False, id="settlement")
     return obj("ResultCanvas", [canvas(5)], [settlement])
 
 
@@ -587,7 +649,7 @@ def level_stage(number, level):
         {"type": "Screenshot", "mainCamera": {"ref": "camera"}, "WHUV": WHUV},
     ], id="gameControl")
     ui = play_ui(target, items, with_hint=number == 1)
-    stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), ui, result, control]}
+    stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), ui, result, control, banner_canvas()]}
     write_json(os.path.join(STAGES, f"Level{number}.json"), stage)
     return target
 
@@ -623,6 +685,7 @@ def sample_scene():
 def main():
     write_resources()
     write_settlement_controller()
+    write_sdk_settings()
     for number, level in enumerate(LEVELS, start=1):
         target = level_stage(number, level)
         print(f"Level{number}: target {target} win {level['win']}")

@@ -41,6 +41,15 @@ void QueueEvent(SdkEvent<Args...>& event, Args... args) {
   Queue([&event, args...] { event.Invoke(args...); });
 }
 
+void QueueBannersReady() {
+  PublisherSdkState& s = State();
+  s.bannersReadyReported = true;
+  Queue([&s] {
+    s.bannersReadyDelivered = true;
+    s.bannersReady.Invoke();
+  });
+}
+
 void QueueBannerStatus() {
   PublisherSdkState& s = State();
   QueueEvent(s.bannerStatusChange, s.bannerShown ? s.ScaledBannerHeight() : 0);
@@ -96,10 +105,7 @@ void OrvoSdk::Setup() {
   if (s.setUp) return;
   s.setUp = true;
   Log::Info("publisher SDK: set up");
-  if (s.config.bannersReady) {
-    s.bannersReadyReported = true;
-    QueueEvent(s.bannersReady);
-  }
+  if (s.config.bannersReady) QueueBannersReady();
   QueueEvent(s.rewardedVideoReady, s.config.rewardedVideoReady);
   QueueEvent(s.promotionReady, s.config.promotionReady);
 }
@@ -114,10 +120,7 @@ void OrvoSdk::Configure(const PublisherSdkConfig& config) {
   if (!s.setUp) return;
   if (config.rewardedVideoReady != old.rewardedVideoReady) QueueEvent(s.rewardedVideoReady, config.rewardedVideoReady);
   if (config.promotionReady != old.promotionReady) QueueEvent(s.promotionReady, config.promotionReady);
-  if (config.bannersReady && !s.bannersReadyReported) {
-    s.bannersReadyReported = true;
-    QueueEvent(s.bannersReady);
-  }
+  if (config.bannersReady && !s.bannersReadyReported) QueueBannersReady();
   if (!config.bannersReady && s.bannerShown) {
     s.bannerShown = false;
     QueueBannerStatus();
@@ -191,6 +194,11 @@ bool OrvoBanners::Hide() {
 }
 
 bool OrvoBanners::IsShown() { return State().bannerShown; }
+
+bool OrvoBanners::IsReady() {
+  const PublisherSdkState& s = State();
+  return s.bannersReadyDelivered && s.config.bannersReady;
+}
 
 int OrvoBanners::GetHeight() {
   const PublisherSdkState& s = State();

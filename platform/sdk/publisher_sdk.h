@@ -7,8 +7,10 @@
 // Availability, the banner height and how long full-screen ads stay up come
 // from PublisherSdkSettings (publisher_sdk_settings.h). Nothing is available
 // before Setup(). In the window the SDK draws placeholders over the game: a
-// grey strip of the banner height at the bottom while the banner shows, and
-// a dark screen with a panel while an interstitial or rewarded video shows.
+// grey strip of the banner height at the bottom of the safe area (above a
+// phone's home indicator, as ad networks place bottom banners) while the
+// banner shows, and a dark screen with a panel while an interstitial or
+// rewarded video shows.
 //
 // Full-screen ads cover the banner, so they report the banner events "modal
 // view shown" when they appear and "modal view closed" when they go, just
@@ -69,6 +71,10 @@ class OrvoBanners {
   // banner was shown.
   static bool Hide();
   static bool IsShown();
+  // True once the banners-ready event has been delivered and while the
+  // settings keep banners available: a subscriber that comes after the
+  // event asks this.
+  static bool IsReady();
   // The current banner height in screen pixels: the configured height
   // scaled to the screen's width while the banner shows, else 0.
   static int GetHeight();

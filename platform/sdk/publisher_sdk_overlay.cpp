@@ -1,5 +1,5 @@
 // The publisher SDK's placeholders on the screen, so that a player sees
-// where ads would be: the banner strip at the bottom, and full-screen ads as
+// where ads would be: the banner strip at the bottom of the safe area, and full-screen ads as
 // a dark screen with a panel and a bar that fills while the ad runs.
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
@@ -45,7 +45,10 @@ void AddPlaceholders(std::vector<ScreenQuad>& out) {
   if (s == nullptr) return;
   const auto width = static_cast<float>(Screen::Width());
   const auto height = static_cast<float>(Screen::Height());
-  if (s->bannerShown) out.push_back(Plain({0, 0, width, static_cast<float>(s->ScaledBannerHeight())}, kBannerColor));
+  if (s->bannerShown) {
+    const Rect safe = Screen::SafeArea();
+    out.push_back(Plain({safe.x, safe.y, safe.width, static_cast<float>(s->ScaledBannerHeight())}, kBannerColor));
+  }
   if (s->showing != FullScreenAd::None) AddFullScreenAd(*s, width, height, out);
 }
 

@@ -14,6 +14,7 @@ void PublisherSdkConfig::Transfer(FieldTransfer& t) {
   t.Field("bannerReferenceWidth", bannerReferenceWidth);
   t.Field("interstitialSeconds", interstitialSeconds);
   t.Field("rewardedVideoSeconds", rewardedVideoSeconds);
+  t.Field("interstitialLevelInterval", interstitialLevelInterval);
 }
 
 }  // namespace platform

@@ -2,7 +2,8 @@
 // banner is and how long a full-screen ad stays up. Loaded from the resource
 // folder at "PublisherSdkSettings" (PublisherSdkSettings.asset.json) when
 // present, else these defaults: everything available, a 150 px banner at
-// 1080 px screen width (scaled to the screen's width), 2 s full-screen ads.
+// 1080 px screen width (scaled to the screen's width), 2 s full-screen ads,
+// an interstitial after every third level.
 #pragma once
 
 #include "platform/scene/data_asset.h"
@@ -22,6 +23,9 @@ struct PublisherSdkConfig {
   // Unscaled seconds a full-screen ad stays up before the game continues.
   float interstitialSeconds = 2;
   float rewardedVideoSeconds = 2;
+  // How often the game offers an interstitial between levels: after every
+  // N-th finished level; 0 or less, never. The game reads it, the SDK does not.
+  int interstitialLevelInterval = 3;
 
   void Transfer(FieldTransfer& t);
 };

@@ -20,6 +20,8 @@ struct PublisherSdkState {
   bool setUp = false;
   bool bannerShown = false;
   bool bannersReadyReported = false;
+  // The banners-ready event has reached its subscribers.
+  bool bannersReadyDelivered = false;
 
   FullScreenAd showing = FullScreenAd::None;
   double shownAt = 0;  // unscaled seconds

@@ -1,15 +1,19 @@
 #include "platform/tween/tween.h"
 
 #include "platform/animation/animation_curve.h"
+#include "platform/base/field_transfer.h"
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/canvas_group.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -209,6 +213,61 @@ float Evaluate(Ease ease, float t) {
     case Ease::InOutBounce: return e::bounceInOut.run(t, 0.0f, 1.0f);
   }
   return t;
+}
+
+namespace {
+
+struct NamedEase {
+  Ease ease;
+  std::string_view name;
+};
+
+constexpr std::array kEaseNames = {
+    NamedEase{Ease::Default, "default"},
+    NamedEase{Ease::Linear, "linear"},
+    NamedEase{Ease::InQuad, "easeInQuad"},
+    NamedEase{Ease::OutQuad, "easeOutQuad"},
+    NamedEase{Ease::InOutQuad, "easeInOutQuad"},
+    NamedEase{Ease::InCubic, "easeInCubic"},
+    NamedEase{Ease::OutCubic, "easeOutCubic"},
+    NamedEase{Ease::InOutCubic, "easeInOutCubic"},
+    NamedEase{Ease::InSine, "easeInSine"},
+    NamedEase{Ease::OutSine, "easeOutSine"},
+    NamedEase{Ease::InOutSine, "easeInOutSine"},
+    NamedEase{Ease::InBack, "easeInBack"},
+    NamedEase{Ease::OutBack, "easeOutBack"},
+    NamedEase{Ease::InOutBack, "easeInOutBack"},
+    NamedEase{Ease::InElastic, "easeInElastic"},
+    NamedEase{Ease::OutElastic, "easeOutElastic"},
+    NamedEase{Ease::InOutElastic, "easeInOutElastic"},
+    NamedEase{Ease::InBounce, "easeInBounce"},
+    NamedEase{Ease::OutBounce, "easeOutBounce"},
+    NamedEase{Ease::InOutBounce, "easeInOutBounce"},
+};
+
+}  // namespace
+
+std::optional<Ease> EaseFromName(std::string_view name) {
+  for (const NamedEase& entry : kEaseNames)
+    if (entry.name == name) return entry.ease;
+  return std::nullopt;
+}
+
+std::string_view EaseName(Ease ease) {
+  for (const NamedEase& entry : kEaseNames)
+    if (entry.ease == ease) return entry.name;
+  return {};
+}
+
+void TransferEase(FieldTransfer& t, const char* field, Ease& ease) {
+  std::string name(EaseName(ease));
+  t.Field(field, name);
+  if (!t.Reading()) return;
+  if (const std::optional<Ease> found = EaseFromName(name)) {
+    ease = *found;
+  } else {
+    Log::Warning("easing field \"{}\": no easing is named \"{}\"; keeping \"{}\"", field, name, EaseName(ease));
+  }
 }
 
 // --- TweenHandle ------------------------------------------------------------

@@ -22,11 +22,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
 class AnimationCurve;
 class CanvasGroup;
+class FieldTransfer;
 class SceneObject;
 class Transform;
 
@@ -57,6 +60,15 @@ enum class Ease {
 // The eased progress for a linear progress t in [0, 1]: 0 at 0 and 1 at 1;
 // the back and elastic easings leave [0, 1] on the way.
 float Evaluate(Ease ease, float t);
+
+// The easings by the names stage files and components use: "linear",
+// "easeInQuad", "easeOutQuad", "easeInOutQuad", the same for Cubic, Sine,
+// Back, Elastic and Bounce, and "default" for Ease::Default.
+std::optional<Ease> EaseFromName(std::string_view name);
+std::string_view EaseName(Ease ease);
+// A serialised easing field, stored by name. An unknown name is logged as a
+// warning naming the field, and the field keeps its value.
+void TransferEase(FieldTransfer& t, const char* field, Ease& ease);
 
 // A tween in flight, by id: copying the handle does not copy the tween.
 class TweenHandle {

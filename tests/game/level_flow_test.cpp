@@ -6,6 +6,7 @@
 
 #include "game/game_control.h"
 #include "game/held_tool.h"
+#include "game/level_ads.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/play_feedback.h"
@@ -24,6 +25,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 #include "platform/scene/time.h"
+#include "platform/sdk/publisher_sdk.h"
 #include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
@@ -45,10 +47,14 @@ class LevelFlowTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  LevelFlowTest() { LevelUI::level = 0; }
+  LevelFlowTest() {
+    LevelUI::level = 0;
+    LevelAds::finishedLevels = 0;
+  }
   ~LevelFlowTest() override {
     engine_.reset();
     LevelUI::level = 0;
+    LevelAds::finishedLevels = 0;
     std::error_code ignored;
     std::filesystem::remove_all(user_, ignored);
   }
@@ -455,6 +461,30 @@ TEST_F(LevelFlowTest, ASecondFinishWhileTheLevelEndsIsIgnored) {
   ASSERT_TRUE(RunToNextLoad());
   EXPECT_EQ(LevelUI::level, 1) << "the level advances once";
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
+}
+
+TEST_F(LevelFlowTest, TheBannerShowsFromTheLevelsStartAndAnInterstitialComesAfterEveryThirdLevel) {
+  EXPECT_EQ(OrvoSdk::Config().interstitialLevelInterval, 3) << "the SDK settings asset says how often";
+  for (const int finishedBefore : {0, 2, 5}) {
+    SCOPED_TRACE("levels finished before: " + std::to_string(finishedBefore));
+    LevelAds::finishedLevels = finishedBefore;
+    StartLevel(0);
+    player_.Frame();
+    EXPECT_TRUE(OrvoBanners::IsShown());
+    PressKey(Key::A);
+    bool interstitial = false;
+    ASSERT_TRUE(RunToNextLoad([&] { interstitial = interstitial || OrvoInterstitials::IsShowing(); }));
+    EXPECT_FALSE(OrvoInterstitials::IsShowing()) << "the next stage loads once the ad has closed";
+    EXPECT_EQ(interstitial, (finishedBefore + 1) % 3 == 0);
+    EXPECT_EQ(LevelAds::finishedLevels, finishedBefore + 1);
+  }
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.interstitialLevelInterval = 0;
+  OrvoSdk::Configure(config);
+  EXPECT_FALSE(LevelAds::InterstitialDue(3)) << "an interval of 0 turns them off";
+  config.interstitialLevelInterval = 1;
+  OrvoSdk::Configure(config);
+  EXPECT_TRUE(LevelAds::InterstitialDue(1));
 }
 
 }  // namespace

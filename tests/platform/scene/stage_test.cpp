@@ -46,6 +46,15 @@ class Spinner : public Behaviour {
 };
 LIPSTICK_REGISTER(Spinner, "Tests.Spinner");
 
+// Removes its own scene object, children and all, when it wakes.
+class SelfRemover : public Behaviour {
+  LIPSTICK_OBJECT(SelfRemover, Behaviour)
+
+ public:
+  void Awake() override { Object::Destroy(GetSceneObject()); }
+};
+LIPSTICK_REGISTER(SelfRemover, "Tests.SelfRemover");
+
 const char* kLevel = R"({
   "objects": [
     { "id": "camera", "name": "Main Camera", "position": [0, 1, -10], "rotation": [0, 180, 0] },
@@ -109,6 +118,15 @@ TEST_F(StageTest, LoadingEndsTheOldStagesRoutinesAndKeepsSurvivors) {
   EXPECT_NE(SceneObject::Find("Keeper"), nullptr);
   Frames(1);
   EXPECT_EQ(keeper->ticks, keeperTicks + 1);
+}
+
+TEST_F(StageTest, AnObjectThatRemovesItselfWhileTheStageWakesIsGoneAfterALoadOutsideAFrame) {
+  WriteStage("Other", R"({"objects": [{"name": "Copy", "components": [{"type": "SelfRemover"}],
+      "children": [{"name": "Below", "children": [{"name": "Deeper"}]}]}, {"name": "Other Root"}]})");
+  Engine().GetStages().Load("Other");
+  EXPECT_EQ(SceneObject::Find("Copy"), nullptr);
+  EXPECT_EQ(SceneObject::Find("Deeper"), nullptr);
+  EXPECT_NE(SceneObject::Find("Other Root"), nullptr);
 }
 
 TEST_F(StageTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {

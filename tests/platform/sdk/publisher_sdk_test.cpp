@@ -206,6 +206,22 @@ TEST_F(PublisherSdkTest, BannersThatAreNotAvailableCannotShowAndReportReadyWhenT
   EXPECT_TRUE(OrvoBanners::Show());
 }
 
+TEST_F(PublisherSdkTest, ASubscriberThatComesAfterTheBannersReadyEventAsksWhetherBannersAreReady) {
+  EXPECT_FALSE(OrvoBanners::IsReady());
+  OrvoSdk::Setup();
+  EXPECT_FALSE(OrvoBanners::IsReady()) << "not before the event has been delivered";
+  bool readyWhenDelivered = false;
+  OrvoBanners::BannersReadyEvent().Add([&] { readyWhenDelivered = OrvoBanners::IsReady(); });
+  Frames(1);
+  EXPECT_TRUE(readyWhenDelivered);
+  EXPECT_TRUE(OrvoBanners::IsReady());
+
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.bannersReady = false;
+  OrvoSdk::Configure(config);
+  EXPECT_FALSE(OrvoBanners::IsReady()) << "banners taken away are not ready";
+}
+
 TEST_F(PublisherSdkTest, AnUnsubscribedHandlerIsNotCalled) {
   OrvoSdk::Setup();
   Frames(1);
@@ -265,6 +281,30 @@ TEST_F(PublisherSdkTest, PlaceholdersShowTheBannerStripAndAFullScreenAdWhileThey
   EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), screen));
   OrvoBanners::Hide();
   EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), banner));
+}
+
+class PublisherSdkDeviceTest : public PublisherSdkTest {
+ protected:
+  void SetUp() override {
+    EngineOptions options;
+    options.assetsFolder = Assets();
+    options.userFolder = UserFolder();
+    options.clock = std::make_shared<ManualClock>();
+    options.headless = true;
+    options.device = "iphone-x";
+    engine_ = std::make_unique<platform::Engine>(options);
+  }
+  void TearDown() override { engine_.reset(); }
+
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+TEST_F(PublisherSdkDeviceTest, TheBannerStripSitsAtTheBottomOfTheSafeAreaOfANotchedPhone) {
+  OrvoSdk::Setup();
+  OrvoBanners::Show();
+  // 150 px at 1080 px width is 156 px on the 1125 px wide phone, above its 102 px home-indicator band.
+  EXPECT_EQ(OrvoBanners::GetHeight(), 156);
+  EXPECT_TRUE(HasQuad(ScreenOverlay::Collect(), (Rect{0, 102, 1125, 156})));
 }
 
 }  // namespace

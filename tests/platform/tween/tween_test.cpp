@@ -53,6 +53,24 @@ TEST(Easing, BackOvershootsPastTheEndAndUndershootsTheStart) {
   EXPECT_NEAR(lowest, -0.1f, 2e-3f);
 }
 
+TEST(Easing, EveryEasingIsFoundByItsName) {
+  const std::pair<const char*, Ease> named[] = {
+      {"linear", Ease::Linear},           {"easeInQuad", Ease::InQuad},
+      {"easeOutQuad", Ease::OutQuad},     {"easeInOutCubic", Ease::InOutCubic},
+      {"easeInBack", Ease::InBack},       {"easeOutBack", Ease::OutBack},
+      {"easeOutBounce", Ease::OutBounce}, {"default", Ease::Default}};
+  for (const auto& [name, ease] : named) {
+    EXPECT_EQ(EaseFromName(name), ease) << name;
+    EXPECT_EQ(EaseName(ease), name);
+  }
+  for (int value = static_cast<int>(Ease::Default); value <= static_cast<int>(Ease::InOutBounce); ++value) {
+    const auto ease = static_cast<Ease>(value);
+    EXPECT_EQ(EaseFromName(EaseName(ease)), ease) << "value " << value;
+  }
+  EXPECT_EQ(EaseFromName("EaseOutBack"), std::nullopt) << "names match exactly";
+  EXPECT_EQ(EaseFromName(""), std::nullopt);
+}
+
 class TweenTest : public testing_support::EngineTest {
  protected:
   TweenTest() {
