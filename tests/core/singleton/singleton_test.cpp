@@ -295,6 +295,16 @@ TEST_F(SingletonTest, ADefaultDataAssetIsMadeOnceAndSurvivesStageLoads) {
   EXPECT_TRUE(Take().empty());
 }
 
+// A data-asset singleton that does not declare its type information.
+class Unregistered : public ScriptableDefaultSingleton<Unregistered> {};
+
+TEST_F(SingletonTest, ADataAssetSingletonWithoutItsOwnTypeIsNotMade) {
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(Unregistered::Instance(), nullptr);
+  platform::Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "can NOT create singleton [Unregistered]"));
+}
+
 TEST_F(SingletonTest, AResourceDataAssetLoadsOrIsReplacedByADefaultAfterOneWarning) {
   platform::Log::SetConsoleEnabled(false);
   Tuning* fallback = Tuning::Instance();
