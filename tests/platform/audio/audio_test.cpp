@@ -5,6 +5,7 @@
 #include "support/wav_file.h"
 
 #include "platform/audio/audio.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/storage.h"
@@ -160,6 +161,17 @@ TEST_F(AudioTest, ClipQueriesAndStopsSeeOnlyThatClipsVoices) {
   EXPECT_FLOAT_EQ(out[0], 0.25f);
   source->Pause();
   EXPECT_FALSE(source->IsPlaying(*music));
+}
+
+TEST_F(AudioTest, AClipCopyHasSamplesOfItsOwn) {
+  AudioClip* clip = Tone(0.5f, 0.25f, 2);
+  auto* copy = dynamic_cast<AudioClip*>(InstantiateAsset(static_cast<Object*>(clip)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Channels(), 2);
+  EXPECT_EQ(copy->Samples(), clip->Samples());
+  EXPECT_EQ(copy->Data()[0], 0.25f);
+  source->PlayOneShot(clip);
+  EXPECT_FALSE(source->IsPlaying(*copy));
 }
 
 TEST_F(AudioTest, PauseHoldsThePositionAndPlayContinues) {
