@@ -88,6 +88,13 @@ std::vector<std::pair<const TypeInfo*, AssetCloner>>& Cloners() {
 
 void AddAssetCloner(const TypeInfo& type, AssetCloner cloner) { Cloners().emplace_back(&type, std::move(cloner)); }
 
+bool CanInstantiateAsset(const Object& original) {
+  if (dynamic_cast<const DataAsset*>(&original)) return true;
+  for (const auto& [type, cloner] : Cloners())
+    if (original.Type().IsA(*type)) return true;
+  return false;
+}
+
 Object* InstantiateAsset(const Object* original) {
   if (!IsAlive(original)) {
     Log::Error("Instantiate: the original is missing or destroyed");

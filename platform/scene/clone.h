@@ -38,6 +38,9 @@ T* InstantiateAsset(const T* original) {
   return dynamic_cast<T*>(InstantiateAsset(static_cast<const Object*>(original)));
 }
 
+// Whether InstantiateAsset can copy the object.
+bool CanInstantiateAsset(const Object& original);
+
 // How an asset kind of a later layer copies itself (objects of `type` and
 // its subtypes); registered once at start-up.
 using AssetCloner = std::function<Object*(const Object& original)>;
