@@ -17,6 +17,10 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
+}  // namespace
+
+namespace Util {
+
 // Sign and digits with white space around them, independent of the locale.
 std::int32_t ParseInt32(std::string_view text) {
   std::string_view digits = Trim(text);
@@ -36,10 +40,6 @@ std::int32_t ParseInt32(std::string_view text) {
     throw std::out_of_range("beyond 32 bits: \"" + std::string(text) + "\"");
   return static_cast<std::int32_t>(value);
 }
-
-}  // namespace
-
-namespace Util {
 
 std::int32_t ParseToMinInt2(std::string_view pText) {
   if (pText.find('+') == std::string_view::npos) return ParseInt32(pText);

@@ -23,6 +23,9 @@ namespace Util {
 // white space around it. Throws std::invalid_argument for any other text
 // and std::out_of_range for a number beyond 32 bits.
 std::int32_t ParseToMinInt2(std::string_view pText);
+// The number parse alone: a signed 32-bit decimal number with optional
+// white space around it; throws as ParseToMinInt2 does.
+std::int32_t ParseInt32(std::string_view text);
 // The same number parse without the "+" rule; 0 for any text that is not one.
 std::int32_t ConvertStringToInt32(std::string_view pMsg);
 
