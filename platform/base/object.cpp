@@ -60,8 +60,16 @@ Object* ObjectRegistry::Find(std::uint64_t id) const {
   return it == objects_.end() || it->second->destroyed_ ? nullptr : it->second.get();
 }
 
+bool ObjectRegistry::Refused(const Object& object) {
+  const char* reason = object.DestroyRefusal();
+  if (reason == nullptr) return false;
+  Log::Error("Destroy: {} '{}' cannot be destroyed: {}", object.Type().simpleName, object.Name(), reason);
+  return true;
+}
+
 void ObjectRegistry::Destroy(Object* object) {
   if (object == nullptr || object->destroyed_ || object->destroyQueued_) return;
+  if (Refused(*object)) return;
   if (!inFrame_) {
     DestroyImmediate(object);
     return;
@@ -72,6 +80,7 @@ void ObjectRegistry::Destroy(Object* object) {
 
 void ObjectRegistry::DestroyImmediate(Object* object) {
   if (object == nullptr || object->destroyed_) return;
+  if (Refused(*object)) return;
   object->destroyed_ = true;
   try {
     object->OnEngineDestroy();
@@ -84,9 +93,10 @@ void ObjectRegistry::DestroyImmediate(Object* object) {
 void ObjectRegistry::Release(Object* object) {
   auto it = objects_.find(object->id_);
   if (it == objects_.end()) return;
+  // Kept until FlushDestroyed even outside a frame: a callback that destroys
+  // its own scene object (inside AddComponent, say) still runs on it.
   graveyard_.push_back(std::move(it->second));
   objects_.erase(it);
-  if (!inFrame_) graveyard_.clear();
 }
 
 size_t ObjectRegistry::FlushDestroyed() {

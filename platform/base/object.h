@@ -64,7 +64,8 @@ class Object : public std::enable_shared_from_this<Object> {
   // and the like add their payload.
   virtual size_t MemorySize() const { return sizeof(*this) + name_.capacity(); }
 
-  // Deferred destruction at the end of the frame (at once when no frame runs).
+  // Deferred destruction at the end of the frame (at once when no frame runs;
+  // the memory is still released only at the end of a frame).
   static void Destroy(Object* object);
   // Destroys now: callbacks run and liveness fails at once.
   static void DestroyImmediate(Object* object);
@@ -73,6 +74,9 @@ class Object : public std::enable_shared_from_this<Object> {
   // The engine's part of destruction: components and scene objects run their
   // callbacks and detach here. Called once.
   virtual void OnEngineDestroy() {}
+  // Why the object cannot be destroyed on its own at the moment, or nullptr.
+  // Destroy and DestroyImmediate log the reason and leave the object as it is.
+  virtual const char* DestroyRefusal() const { return nullptr; }
 
  private:
   friend class ObjectRegistry;

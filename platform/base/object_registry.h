@@ -32,7 +32,8 @@ class ObjectRegistry {
   void Destroy(Object* object);
   void DestroyImmediate(Object* object);
   // Runs the destructions queued during the frame, then drops the memory of
-  // every destroyed object. Returns the number destroyed.
+  // every destroyed object (also of those destroyed between frames). Returns
+  // the number destroyed.
   size_t FlushDestroyed();
 
   size_t LiveCount() const { return objects_.size(); }
@@ -66,12 +67,15 @@ class ObjectRegistry {
 
  private:
   ObjectRegistry() = default;
+  // Logs and returns true when the object refuses to be destroyed now.
+  static bool Refused(const Object& object);
   void Release(Object* object);
 
   std::unordered_map<std::uint64_t, std::shared_ptr<Object>> objects_;
   std::vector<Object*> destroyQueue_;
-  // Destroyed objects whose memory is kept until the end of the frame, so
-  // that callers holding raw pointers in the middle of a callback stay safe.
+  // Destroyed objects whose memory is kept until the end of the frame (or the
+  // end of the engine), so that callers holding raw pointers in the middle of
+  // a callback stay safe.
   std::vector<std::shared_ptr<Object>> graveyard_;
   std::uint64_t nextId_ = 1;
   int stageSerial_ = 1;

@@ -6,6 +6,10 @@
 //
 // A class declares itself with LIPSTICK_OBJECT(Class, Base) in its body and
 // registers with LIPSTICK_REGISTER(Class, "Full.Name", ...) in its .cpp file.
+// The base may be a class template with several arguments
+// (LIPSTICK_OBJECT(Manager, Singleton<Manager, Provider>)); a base that
+// declares no type information of its own is skipped, and the registered
+// base is the nearest ancestor that does.
 #pragma once
 
 #include "platform/base/object.h"
@@ -125,10 +129,11 @@ const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure c
 
 }  // namespace platform
 
-// In the class body: declares the class's type information.
-#define LIPSTICK_OBJECT(Class, Base)                                         \
+// In the class body: declares the class's type information. Everything after
+// the class is its base, commas included.
+#define LIPSTICK_OBJECT(Class, ...)                                          \
  public:                                                                     \
-  using Super = Base;                                                        \
+  using Super = __VA_ARGS__;                                                 \
   static const ::platform::TypeInfo& StaticType();                           \
   const ::platform::TypeInfo& Type() const override { return StaticType(); } \
                                                                              \

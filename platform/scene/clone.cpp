@@ -66,7 +66,9 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
   Cloner cloner;
   SceneObject* copy = cloner.CopyTree(original, nullptr);
   cloner.CopyFields();
-  if (worldPositionStays && original->InStage()) {
+  // A template's world placement is that of its own hierarchy, which it keeps
+  // outside the stage, so templates and stage objects are placed alike.
+  if (worldPositionStays) {
     Transform* t = copy->GetTransform();
     t->SetLocalPosition(original->GetTransform()->Position());
     t->SetLocalRotation(original->GetTransform()->Rotation());

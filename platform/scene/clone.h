@@ -11,7 +11,9 @@ namespace platform {
 
 // The clone enters the stage under `parent` (nullptr: the top level) and
 // wakes there if active. With worldPositionStays it keeps the original's
-// world placement; otherwise its local values are taken under the parent.
+// world placement (a template's placement within its own hierarchy, since it
+// stands outside the stage); otherwise its local values are taken under the
+// parent.
 SceneObject* Instantiate(const SceneObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 
 // Clones the component's scene object and returns the clone's counterpart.

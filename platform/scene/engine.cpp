@@ -21,6 +21,11 @@ std::vector<std::function<void(Engine&)>>& Modules() {
   return modules;
 }
 
+std::vector<std::function<void()>>& StartHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+
 std::filesystem::path DefaultAssets() {
 #ifdef LIPSTICK_ASSETS_DIR
   return LIPSTICK_ASSETS_DIR;
@@ -36,6 +41,10 @@ Engine::Engine(EngineOptions options)
       scheduler_(time_) {
   assert(current == nullptr && "one engine at a time");
   current = this;
+  // By index and up to the count at the start: a reset that registers another
+  // must not invalidate this walk.
+  auto& resets = StartHooks();
+  for (size_t i = 0, count = resets.size(); i < count; ++i) resets[i]();
   if (options_.assetsFolder.empty()) options_.assetsFolder = DefaultAssets();
   folders_ = std::make_unique<StorageFolders>(
       options_.userFolder.empty() ? StorageFolders::FromEnvironment(options_.assetsFolder)
@@ -50,6 +59,7 @@ Engine::Engine(EngineOptions options)
 }
 
 void Engine::AddModule(std::function<void(Engine&)> attach) { Modules().push_back(std::move(attach)); }
+void Engine::AddStartHook(std::function<void()> reset) { StartHooks().push_back(std::move(reset)); }
 
 Engine::~Engine() {
   Quit();
@@ -144,8 +154,10 @@ void Engine::Quit() {
   scene_->DestroyObjects(/*keepSurvivors=*/false);
   scheduler_.Clear();
   resources_->UnloadAll();
-  // Whatever is left (assets made at run time) goes with the engine.
-  for (Object* object : registry.LiveObjects()) registry.DestroyImmediate(object);
+  // Whatever is left (assets made at run time, templates nobody cached) goes
+  // with the engine; a transform goes with its scene object.
+  for (Object* object : registry.LiveObjects())
+    if (dynamic_cast<Transform*>(object) == nullptr) registry.DestroyImmediate(object);
   registry.FlushDestroyed();
   settings_->Save();
 }

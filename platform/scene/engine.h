@@ -90,6 +90,12 @@ class Engine {
   // Facilities of later layers register themselves once (at start-up) and
   // are attached to every engine as it is made, to install their hooks.
   static void AddModule(std::function<void(Engine&)> attach);
+  // Process-wide state of a library that must not outlive its engine (an
+  // instance registry, cached singletons) registers a reset here; every
+  // engine made afterwards runs the resets first, before its modules attach.
+  // A program has one engine, but tests make many in one process. A reset
+  // may register further resets; they run from the next engine on.
+  static void AddStartHook(std::function<void()> reset);
   // Per-engine state of a facility (the physics world, the renderer, ...):
   // made on first use, destroyed with the engine after every object.
   template <typename T>

@@ -58,6 +58,11 @@ void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
   }
 }
 
+const char* Transform::DestroyRefusal() const {
+  if (GetSceneObject() == nullptr || GetSceneObject()->IsDestroyed()) return nullptr;
+  return "a transform goes only with its scene object; destroy the scene object instead";
+}
+
 Transform* Transform::Root() const {
   const Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -72,6 +72,8 @@ class Transform final : public Component {
   friend class SceneObject;
   friend class Scene;
   void Detach();
+  // A transform goes only with its scene object, which uses it to the end.
+  const char* DestroyRefusal() const override;
 
   Vector3 localPosition_;
   Quaternion localRotation_;

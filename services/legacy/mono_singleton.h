@@ -69,7 +69,7 @@ class MonoSingleton : public platform::Behaviour {
   static bool& Quitting() {
     // Every engine made after the first read starts with the flag cleared.
     static bool quitting = [] {
-      platform::Engine::AddModule([](platform::Engine&) { Quitting() = false; });
+      platform::Engine::AddStartHook([] { Quitting() = false; });
       return false;
     }();
     return quitting;

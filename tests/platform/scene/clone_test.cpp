@@ -118,6 +118,23 @@ TEST_F(CloneTest, ObjectTemplatesLoadFromTheResourceFolderAndCloneIntoTheStage) 
   EXPECT_EQ(Resources::Current().Load<SceneObject>("props/missing"), nullptr);
 }
 
+TEST_F(CloneTest, ATemplateClonedWithItsWorldPlacementKeepsItUnderAParent) {
+  WriteResource("props/post.template.json",
+                R"({"objects": [{"name": "Post", "position": [1, 2, 3], "rotation": [0, 90, 0]}]})");
+  auto* post = Resources::Current().Load<SceneObject>("props/post");
+  ASSERT_NE(post, nullptr);
+  SceneObject* parent = SceneObject::Create("parent");
+  parent->GetTransform()->SetPosition({10, 0, 0});
+
+  Transform* world = Instantiate(post, parent->GetTransform(), true)->GetTransform();
+  EXPECT_EQ(world->Parent(), parent->GetTransform());
+  EXPECT_EQ(world->Position(), (Vector3{1, 2, 3}));
+  EXPECT_EQ(world->LocalPosition(), (Vector3{-9, 2, 3}));
+  EXPECT_LT(Quaternion::Angle(world->Rotation(), Quaternion::Euler(0, 90, 0)), 1e-3f);
+  Transform* local = Instantiate(post, parent->GetTransform(), false)->GetTransform();
+  EXPECT_EQ(local->Position(), (Vector3{11, 2, 3}));
+}
+
 TEST_F(CloneTest, DataAssetsLoadFromJsonOrStartWithDefaultsAndCloneIndependently) {
   WriteResource("config/game.asset.json", R"({"type": "Tests.Settings", "volume": 3})");
   auto* loaded = Resources::Current().Load<Settings>("config/game");

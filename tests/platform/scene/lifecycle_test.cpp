@@ -3,6 +3,7 @@
 #include "support/engine_fixture.h"
 
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_runtime.h"
 
 #include <functional>
 #include <string>
@@ -199,6 +200,72 @@ TEST_F(LifecycleTest, UsingAReferenceToADestroyedObjectIsAMissingReferenceError)
   Frames(1);
   Log::SetConsoleEnabled(true);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "has been destroyed"));
+}
+
+// Removes its own scene object as it wakes, as a duplicate singleton does.
+class SelfRemover : public Behaviour {
+  LIPSTICK_OBJECT(SelfRemover, Behaviour)
+
+ public:
+  void Awake() override { Object::Destroy(GetSceneObject()); }
+};
+LIPSTICK_REGISTER(SelfRemover, "Tests.SelfRemover");
+
+TEST_F(LifecycleTest, AComponentThatDestroysItsObjectAsItWakesOutsideAFrameLeavesNothingDangling) {
+  Engine();
+  SceneObject* object = SceneObject::Create("doomed");
+  Ref<SceneObject> ref(object);
+  auto* remover = object->AddComponent<SelfRemover>();
+  EXPECT_FALSE(ref.Alive());
+  EXPECT_TRUE(remover->IsDestroyed()) << "the memory is still there to be asked";
+  EXPECT_EQ(Scene::Current().Roots().size(), 0u);
+  Frames(1);
+}
+
+TEST_F(LifecycleTest, ATransformIsDestroyedOnlyWithItsSceneObject) {
+  Recorder* a = Make("a");
+  Transform* transform = a->GetTransform();
+  Log::SetConsoleEnabled(false);
+  Object::Destroy(transform);
+  Object::DestroyImmediate(transform);
+  Log::SetConsoleEnabled(true);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 2u);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot be destroyed: a transform goes only with its scene object"));
+  EXPECT_FALSE(transform->IsDestroyed());
+  transform->SetPosition({1, 2, 3});
+  Frames(1);
+  EXPECT_EQ(a->GetSceneObject()->GetTransform(), transform);
+  Object::Destroy(a->GetSceneObject());
+  EXPECT_TRUE(transform->IsDestroyed()) << "it goes with its scene object";
+  EXPECT_EQ(log_.Count(LogLevel::Error), 2u);
+}
+
+TEST(EngineStart, EveryNewEngineRunsTheRegisteredResetsBeforeItsModulesAttach) {
+  static std::vector<std::string> order;
+  order.clear();
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    Engine::AddStartHook([] {
+      order.push_back(Engine::Current().GetScheduler().RunningCount() == 0 ? "reset" : "?");
+      static bool chained = false;
+      if (!chained) {
+        chained = true;
+        Engine::AddStartHook([] { order.push_back("chained"); });
+      }
+    });
+  }
+  const auto folder = testing_support::MakeTempFolder("lipstick-start");
+  EngineOptions options;
+  options.assetsFolder = folder;
+  options.userFolder = folder / "user";
+  options.clock = std::make_shared<ManualClock>();
+  options.headless = true;
+  { platform::Engine first(options); }
+  EXPECT_EQ(order, (std::vector<std::string>{"reset"})) << "a reset registered by a reset waits for the next engine";
+  { platform::Engine second(options); }
+  EXPECT_EQ(order, (std::vector<std::string>{"reset", "reset", "chained"}));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(Absence, PresenceAndLivenessAreDifferentTests) {
