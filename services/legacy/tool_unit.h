@@ -3,9 +3,12 @@
 #pragma once
 
 #include "platform/base/math.h"
+#include "platform/base/random.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 class Graphic;
@@ -42,4 +45,19 @@ class ToolUnit {
 
   // The graphic's colour with this alpha, red, green and blue kept.
   static void SetGraphicAlpha(platform::Graphic* pTarget, float pAlpha);
+
+  // A new list of the elements in random order, every order equally likely:
+  // each element, in input order, goes to a random place of those made so
+  // far, the end included. Drawn from the engine's shared generator; the
+  // input is not changed.
+  template <class T>
+  static std::vector<T> RandomSort(const std::vector<T>& list) {
+    std::vector<T> sorted;
+    sorted.reserve(list.size());
+    for (const T& element : list) {
+      const auto place = platform::Random::Range(0, static_cast<std::int32_t>(sorted.size()) + 1);
+      sorted.insert(sorted.begin() + place, element);
+    }
+    return sorted;
+  }
 };

@@ -7,6 +7,7 @@
 #include "support/engine_fixture.h"
 
 #include "platform/animation/animator.h"
+#include "platform/base/random.h"
 #include "platform/input/input.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/stages.h"
@@ -16,6 +17,7 @@
 
 #include <chrono>
 #include <clocale>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -110,6 +112,23 @@ TEST(ToolUnitTest, DecodeTimeMatchesThePatternExactly) {
       EXPECT_THROW(ToolUnit::DecodeTime(c.value, c.format), std::invalid_argument) << c.value << " as " << c.format;
     }
   }
+}
+
+TEST(ToolUnitTest, RandomSortIsAFairShuffleOnTheEngineGenerator) {
+  const std::vector<int> input{0, 1, 2};
+  Random::InitState(5);
+  const auto first = ToolUnit::RandomSort(input);
+  Random::InitState(5);
+  EXPECT_EQ(ToolUnit::RandomSort(input), first);  // the engine's generator decides
+  EXPECT_EQ(input, (std::vector<int>{0, 1, 2}));
+
+  // All six orders come up about equally often, the first element anywhere.
+  std::map<std::vector<int>, int> counts;
+  constexpr int kDraws = 6000;
+  for (int i = 0; i < kDraws; ++i) ++counts[ToolUnit::RandomSort(input)];
+  ASSERT_EQ(counts.size(), 6u);
+  for (const auto& [order, count] : counts) EXPECT_NEAR(count, kDraws / 6, 150) << order[0] << order[1] << order[2];
+  EXPECT_TRUE(ToolUnit::RandomSort(std::vector<int>{}).empty());
 }
 
 class UtilSceneTest : public testing_support::EngineTest {
