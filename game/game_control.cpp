@@ -1,5 +1,6 @@
 #include "game/game_control.h"
 
+#include "game/game_sounds.h"
 #include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/screenshot.h"
@@ -34,7 +35,10 @@ bool InStateNear(const platform::AnimatorStateInfo& info, std::initializer_list<
 
 bool GameControl::Won() const { return PlateControl::PercentageCompletion() > winPercentage; }
 
-void GameControl::Start() { platform::OrvoSdk::Setup(); }
+void GameControl::Start() {
+  platform::OrvoSdk::Setup();
+  GameSounds::StartMusic();
+}
 
 void GameControl::Update() {
   using platform::Input;
