@@ -74,6 +74,7 @@ std::string DescribeRecipe(const LevelCheck& check) {
 
 int RunCheckLevels(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  ApplyLanguage(options);
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");

@@ -459,7 +459,7 @@ def level_stage(number, level):
         {"type": "Screenshot", "mainCamera": {"ref": "camera"}, "WHUV": WHUV},
     ], id="gameControl")
     stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), play_ui(target), result, control]}
-    write_json(os.path.join(STAGES, f"Level{number}.json"), stage)
+    write_json(os.path.join(STAGES, f"Level{number}.json"), localise_and_sound(stage))
     return target
 
 
@@ -488,7 +488,67 @@ def sample_scene():
             rotation=look_euler(cam_pos, (0, 0.3, 0))),
         obj("MemoryProbe", [{"type": "TestMemory"}]),
     ] + spinners + [ui]}
-    write_json(os.path.join(STAGES, "SampleScene.json"), stage)
+    write_json(os.path.join(STAGES, "SampleScene.json"), localise_and_sound(add_language_switch(stage)))
+
+
+# ---- sound and localisation of the stages ----------------------------------
+# Kept apart from the level design above: the stages are built as they are,
+# then their fixed texts become localised views and their buttons get tap
+# sounds (the keys are those of the localisation tables in assets/resources).
+
+TAP_SOUND = "sounds/tap"
+TEXT_KEYS = {
+    "Make this shade": "play.make_this_shade",
+    "Done!": "play.done",
+    "Gorgeous!": "win.title",
+    "Level complete": "win.subtitle",
+    "Your look": "result.title",
+    "% match": "result.match",
+    "Gorgeous match!": "result.success",
+    "Not quite... try again": "result.failure",
+    "Test scene": "test.title",
+    "L: memory snapshot    M: reload": "test.hint",
+    "Button": "test.button",
+    "Language: English": "test.language",
+}
+# Texts that the game's code writes while the stage runs.
+CODE_TEXTS = {"LEVEL1", "0"}
+# Buttons with a tap sound, and when it plays (0: on pressing, 1: on a click).
+SOUND_BUTTONS = {"FinishButton": 0, "AllButton": 1, "LanguageButton": 0}
+LANGUAGES = ["English", "French", "German", "Spanish", "Japanese", "Hebrew"]
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+def localise_and_sound(stage):
+    for o in walk(stage["objects"]):
+        for c in o.get("components", []):
+            if c["type"] != "Text":
+                continue
+            if c["text"] in TEXT_KEYS:
+                c["type"] = "Text_Localization"
+                c["LocalizationKey"] = TEXT_KEYS[c["text"]]
+            elif c["text"] not in CODE_TEXTS:
+                print(f"make_levels: the text {c['text']!r} of {o['name']} has no localisation key", file=sys.stderr)
+        if o["name"] in SOUND_BUTTONS:
+            o["components"].append({"type": "CommonSoundButton", "m_soundPlayType": SOUND_BUTTONS[o["name"]],
+                                    "m_commonSound": TAP_SOUND})
+    return stage
+
+
+def add_language_switch(stage):
+    """The test stage's language button, under its title."""
+    button = obj("LanguageButton", [
+        top((380, 76), -160), image(ROSE, raycast=True),
+        {"type": "Button", "onClick": [{"target": {"ref": "languageSwitch"}, "operation": "NextLanguage"}]},
+        {"type": "LanguageSwitch", "languages": LANGUAGES},
+    ], [obj("Label", [stretch(), text("Language: English", 30, WHITE, bold=True)])], id="languageSwitch")
+    next(o for o in stage["objects"] if o["name"] == "UI")["children"].append(button)
+    return stage
 
 
 def main():
