@@ -124,6 +124,7 @@ class TimeParser {
   void Field(char letter, size_t count) {
     switch (letter) {
       case 'y':
+        if (count > 5) Fail("more than five year letters");
         if (count >= 3) {
           year_ = Digits(count, count > 4 ? count : 4);
         } else {

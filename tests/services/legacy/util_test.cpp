@@ -104,6 +104,7 @@ TEST(ToolUnitTest, DecodeTimeMatchesThePatternExactly) {
       {"13:00 PM", "hh:mm tt", std::nullopt},
       {"2024/03/09", "yyyy-MM-dd", std::nullopt},
       {"24-3-9", "yyyy-M-d", std::nullopt},
+      {"2024", "yyyyyyyyyyyy", std::nullopt},  // more year letters than a year has
   };
   for (const Case& c : cases) {
     if (c.expected) {
