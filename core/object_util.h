@@ -112,9 +112,13 @@ T* ObjectUtil::GetOrAddComponent(platform::SceneObject* go) {
   if (detail::Missing(go, "ObjectUtil->GetOrAddComponent", "go")) return nullptr;
   if (T* found = go->GetComponent<T>()) return found;
   // A class without type information of its own would make its base: the
-  // result is checked rather than assumed.
-  T* added = dynamic_cast<T*>(go->AddComponent(T::StaticType()));
-  if (added == nullptr) LogNotAdded(platform::TypeNameOf<T>().simple);
+  // result is checked rather than assumed, and such a stand-in is removed.
+  platform::Component* made = go->AddComponent(T::StaticType());
+  T* added = dynamic_cast<T*>(made);
+  if (added == nullptr) {
+    if (made != nullptr) platform::Object::Destroy(made);
+    LogNotAdded(platform::TypeNameOf<T>().simple);
+  }
   return added;
 }
 

@@ -1,12 +1,18 @@
 #include "game/level_ui.h"
 
+#include "core/debug/fps_hud.h"
+
 #include "platform/ui/ui.h"
 
 #include <string>
 
 LIPSTICK_REGISTER(LevelUI, "LevelUI");
 
-void LevelUI::Start() { s_levelUI = this; }
+void LevelUI::Start() {
+  s_levelUI = this;
+  // The frame-rate display of the debug settings goes on the level's canvas.
+  Brenn::Core::FpsHud::AddTo(GetComponentInParent<platform::Canvas>());
+}
 
 void LevelUI::Update() { levelNum_Text->SetText("LEVEL" + std::to_string(level + 1)); }
 

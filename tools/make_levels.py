@@ -463,6 +463,18 @@ def level_stage(number, level):
     return target
 
 
+def transform_rotate_spinners():
+    """The core library's TransformRotate beside AutoRotate: one spins about the
+    world's y axis, one about its own x axis (axis: X 1, Y 2, Z 3; relativeTo:
+    world 0, self 1)."""
+    world = shape("RotateWorldY", "cylinder", (0.7, 0.15, 0.7), "spinner_c", position=(-0.9, 2.45, 0),
+                  rotation=(75, 0, 0))
+    world["components"].append({"type": "Brenn.Core.TransformRotate", "speed": 90, "axis": 2, "relativeTo": 0})
+    own = shape("RotateSelfX", "capsule", (0.3, 0.8, 0.3), "spinner_a", position=(0.9, 2.45, 0), rotation=(0, 0, 45))
+    own["components"].append({"type": "Brenn.Core.TransformRotate", "speed": 45, "axis": 1, "relativeTo": 1})
+    return [world, own]
+
+
 def sample_scene():
     spinners = [
         shape("SpinnerX", "capsule", (0.6, 1.6, 0.6), "spinner_a", position=(-1.3, 1.2, 0)),
@@ -487,7 +499,7 @@ def sample_scene():
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": BACKGROUND}], position=cam_pos,
             rotation=look_euler(cam_pos, (0, 0.3, 0))),
         obj("MemoryProbe", [{"type": "TestMemory"}]),
-    ] + spinners + [ui]}
+    ] + spinners + transform_rotate_spinners() + [ui]}
     write_json(os.path.join(STAGES, "SampleScene.json"), localise_and_sound(add_language_switch(stage)))
 
 

@@ -6,7 +6,8 @@
 //
 // Loading keeps the pairs up to the shorter of the two lists. A key that
 // repeats an earlier one is ignored with a warning (the first pair wins), so
-// a hand-edited file never loses the entry it had first.
+// a hand-edited file never loses the entry it had first. An empty text is a
+// key like any other.
 #pragma once
 
 #include "platform/base/field_transfer.h"

@@ -91,7 +91,13 @@ template <typename TSingleton>
 class ScriptableSingletonProvider : public ISingletonProvider<TSingleton> {
  public:
   SingletonPtr<TSingleton> ProvideSingleton() override {
-    auto* asset = platform::DataAsset::CreateInstance<TSingleton>();
+    // Checked: a class without type information of its own would make its base.
+    platform::DataAsset* made = platform::DataAsset::CreateInstance(TSingleton::StaticType());
+    auto* asset = dynamic_cast<TSingleton*>(made);
+    if (asset == nullptr) {
+      platform::Object::Destroy(made);
+      return nullptr;
+    }
     platform::SceneObject::DontDestroyOnLoad(asset);
     return asset;
   }

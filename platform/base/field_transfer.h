@@ -32,6 +32,9 @@ class FieldTransfer {
  public:
   virtual ~FieldTransfer() = default;
   virtual bool Reading() const = 0;
+  // Whether the next field of that name is there to be read (a field that is
+  // absent keeps its value); a writer has every field.
+  virtual bool Has(const char* /*name*/) const { return true; }
 
   virtual void Value(const char* name, bool& value) = 0;
   virtual void Value(const char* name, int& value) = 0;

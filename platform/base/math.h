@@ -662,6 +662,12 @@ inline std::ostream& operator<<(std::ostream& out, Quaternion q) {
 inline std::ostream& operator<<(std::ostream& out, Color c) {
   return math_detail::WriteTuple(out, "RGBA", {c.r, c.g, c.b, c.a}, 3);
 }
+inline std::ostream& operator<<(std::ostream& out, Rect r) {
+  char text[160];
+  std::snprintf(text, sizeof text, "(x:%.2f, y:%.2f, width:%.2f, height:%.2f)", static_cast<double>(r.x),
+                static_cast<double>(r.y), static_cast<double>(r.width), static_cast<double>(r.height));
+  return out << text;
+}
 inline std::ostream& operator<<(std::ostream& out, Color32 c) {
   return out << "RGBA(" << unsigned{c.r} << ", " << unsigned{c.g} << ", " << unsigned{c.b} << ", " << unsigned{c.a}
              << ')';

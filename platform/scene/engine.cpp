@@ -41,10 +41,6 @@ Engine::Engine(EngineOptions options)
       scheduler_(time_) {
   assert(current == nullptr && "one engine at a time");
   current = this;
-  // By index and up to the count at the start: a reset that registers another
-  // must not invalidate this walk.
-  auto& resets = StartHooks();
-  for (size_t i = 0, count = resets.size(); i < count; ++i) resets[i]();
   if (options_.assetsFolder.empty()) options_.assetsFolder = DefaultAssets();
   folders_ = std::make_unique<StorageFolders>(
       options_.userFolder.empty() ? StorageFolders::FromEnvironment(options_.assetsFolder)
@@ -55,6 +51,10 @@ Engine::Engine(EngineOptions options)
   stages_ = std::make_unique<Stages>(options_.assetsFolder / "stages");
   time_.realtimeStart = clock_->Seconds();
   lastFrameClock_ = time_.realtimeStart;
+  // By index and up to the count at the start: a reset that registers another
+  // must not invalidate this walk.
+  auto& resets = StartHooks();
+  for (size_t i = 0, count = resets.size(); i < count; ++i) resets[i]();
   for (const auto& attach : Modules()) attach(*this);
 }
 

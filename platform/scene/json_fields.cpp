@@ -74,6 +74,12 @@ const json* JsonFieldReader::Next(const char* name, std::string& where) {
   return it == top.node->end() ? nullptr : &*it;
 }
 
+bool JsonFieldReader::Has(const char* name) const {
+  const Frame& top = stack_.back();
+  if (top.node->is_array()) return top.nextIndex < top.node->size();
+  return top.node->contains(name);
+}
+
 std::vector<std::string> JsonFieldReader::UnreadFields() const {
   std::vector<std::string> unread;
   for (const auto& [key, value] : stack_.front().node->items())

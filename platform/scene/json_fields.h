@@ -37,6 +37,7 @@ class JsonFieldReader final : public FieldTransfer {
   JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver);
 
   bool Reading() const override { return true; }
+  bool Has(const char* name) const override;
   void Value(const char* name, bool& value) override;
   void Value(const char* name, int& value) override;
   void Value(const char* name, float& value) override;

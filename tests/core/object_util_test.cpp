@@ -72,6 +72,18 @@ TEST_F(ObjectUtilTest, AComponentThatCannotBeAddedIsLoggedAndMissing) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "ObjectUtil->GetOrAddComponent: [go] is missing"));
 }
 
+// A component class that does not declare its type information.
+class Unregistered : public platform::Behaviour {};
+
+TEST_F(ObjectUtilTest, AClassWithoutItsOwnTypeIsNotStoodInForByItsBase) {
+  SceneObject* go = SceneObject::Create("go");
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(ObjectUtil::GetOrAddComponent<Unregistered>(go), nullptr);
+  platform::Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "component [Unregistered] can NOT be added."));
+  EXPECT_EQ(go->GetComponent<platform::Behaviour>(), nullptr) << "the base made in its place is gone";
+}
+
 TEST_F(ObjectUtilTest, RemoveDestroysOnlyTheFirstComponentAtTheEndOfTheFrame) {
   SceneObject* go = SceneObject::Create("go");
   go->AddComponent<Marker>()->tag = 1;

@@ -55,4 +55,25 @@ TEST_F(TestSceneTest, LAndMInOneFrameWriteTheSnapshotThenLoadTheTestStage) {
   EXPECT_EQ(Stages::Current().ActiveName(), "SampleScene");
 }
 
+// The generated test stage, with the core library's TransformRotate beside AutoRotate.
+TEST(TestStage, TransformRotateSpinsAboutTheWorldsAxisOrItsOwn) {
+  const auto user = testing_support::MakeTempFolder("lipstick-sample");
+  EngineOptions options;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = user;
+  options.clock = std::make_shared<ManualClock>();
+  options.headless = true;
+  {
+    platform::Engine engine(options);
+    engine.GetStages().Load("SampleScene");
+    engine.RunFrames(60, 1.0f / 60);  // one second
+    const Transform* world = SceneObject::Find("RotateWorldY")->GetTransform();
+    const Transform* own = SceneObject::Find("RotateSelfX")->GetTransform();
+    EXPECT_LT(Quaternion::Angle(world->Rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(75, 0, 0)), 0.05f);
+    EXPECT_LT(Quaternion::Angle(own->Rotation(), Quaternion::Euler(0, 0, 45) * Quaternion::Euler(45, 0, 0)), 0.05f);
+    EXPECT_NE(SceneObject::Find("SpinnerX")->GetComponent<AutoRotate>(), nullptr);
+  }
+  std::filesystem::remove_all(user);
+}
+
 }  // namespace

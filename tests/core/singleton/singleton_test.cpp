@@ -19,17 +19,20 @@ namespace {
 
 std::vector<std::string> calls;
 
-// Records the handlers it receives as "<handler>:<scene object>".
+// Records the handlers it receives as "<handler>:<scene object>"; a creation
+// that finds the singleton unbound in the container says so.
 template <typename Self>
 class Recorded : public ISingletonCreateHandler,
                  public IMonoSingletonAwakeHandler,
                  public IMonoSingletonDestroyHandler {
  public:
-  void OnSingletonCreated() override { Note("Created"); }
+  void OnSingletonCreated() override { Note(Bound() ? "Created" : "Created before its binding"); }
   void OnSingletonAwake() override { Note("Awake"); }
+  // The component is destroyed by then, so the container counts it as absent.
   void OnSingletonDestroy() override { Note("Destroy"); }
 
  private:
+  bool Bound() { return InstanceContainer::Get<Self>() == static_cast<Self*>(this); }
   void Note(const char* handler) {
     calls.push_back(std::string(handler) + ":" + static_cast<Self*>(this)->GetSceneObject()->Name());
   }
@@ -90,7 +93,10 @@ class Settings : public ScriptableDefaultSingleton<Settings>, public ISingletonC
 
  public:
   int volume = 5;
-  void OnSingletonCreated() override { calls.push_back("Created:Settings"); }
+  // Bound first, stored after.
+  void OnSingletonCreated() override {
+    calls.push_back(InstanceContainer::Get<Settings>() == this ? "Created:Settings" : "Created before its binding");
+  }
   void Transfer(platform::FieldTransfer& t) override { t.Field("volume", volume); }
 };
 LIPSTICK_REGISTER(Settings, "Tests.Core.Settings");
@@ -107,7 +113,11 @@ LIPSTICK_REGISTER(Tuning, "Tests.Core.Tuning");
 class Manager : public GeneralDefaultSingleton<Manager>, public ISingletonCreateHandler {
  public:
   int created = 0;
-  void OnSingletonCreated() override { ++created; }
+  bool boundWhenCreated = false;
+  void OnSingletonCreated() override {
+    ++created;
+    boundWhenCreated = InstanceContainer::Get<Manager>() == this;
+  }
 };
 
 bool flakyWorks = false;
@@ -285,6 +295,16 @@ TEST_F(SingletonTest, ADefaultDataAssetIsMadeOnceAndSurvivesStageLoads) {
   EXPECT_TRUE(Take().empty());
 }
 
+// A data-asset singleton that does not declare its type information.
+class Unregistered : public ScriptableDefaultSingleton<Unregistered> {};
+
+TEST_F(SingletonTest, ADataAssetSingletonWithoutItsOwnTypeIsNotMade) {
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(Unregistered::Instance(), nullptr);
+  platform::Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "can NOT create singleton [Unregistered]"));
+}
+
 TEST_F(SingletonTest, AResourceDataAssetLoadsOrIsReplacedByADefaultAfterOneWarning) {
   platform::Log::SetConsoleEnabled(false);
   Tuning* fallback = Tuning::Instance();
@@ -308,6 +328,7 @@ TEST_F(SingletonTest, APlainSingletonIsMadeOnFirstReadAndKept) {
   Manager* manager = Manager::Instance();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->created, 1);
+  EXPECT_TRUE(manager->boundWhenCreated) << "provider, then the binding, then OnSingletonCreated";
   EXPECT_EQ(Manager::Instance(), manager);
   EXPECT_EQ(InstanceContainer::Get<Manager>(), manager);
   SingletonUtil::Unbind(std::shared_ptr<Manager>(SingletonUtil::Get<Manager>()));

@@ -4,6 +4,7 @@
 
 #include "platform/scene/clone.h"
 #include "platform/scene/data_asset.h"
+#include "platform/scene/json_fields.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 
@@ -160,6 +161,34 @@ TEST_F(CloneTest, TypesAreKnownBySimpleAndFullNames) {
   EXPECT_EQ(bySimple->fullName, "Tests.Deep.Linker");
   EXPECT_TRUE(bySimple->IsA(Behaviour::StaticType()));
   EXPECT_NE(bySimple->FindOperation("Bump"), nullptr);
+}
+
+template <typename A, typename B>
+class GenericMiddle : public Behaviour {};
+class OnGenericBase : public GenericMiddle<int, float> {
+  LIPSTICK_OBJECT(OnGenericBase, GenericMiddle<int, float>)
+};
+LIPSTICK_REGISTER(OnGenericBase, "Tests.OnGenericBase");
+
+TEST_F(CloneTest, AClassOnAGenericBaseIsRegisteredUnderItsNearestRegisteredAncestor) {
+  EXPECT_EQ(OnGenericBase::StaticType().base, &Behaviour::StaticType());
+  EXPECT_NE(SceneObject::Create("holder")->AddComponent<OnGenericBase>(), nullptr);
+}
+
+TEST(JsonFields, AReaderTellsWhetherAFieldIsThere) {
+  const auto file = nlohmann::json::parse(R"({"name": "", "list": [1]})");
+  JsonFieldReader reader(file, "",
+                         [](const nlohmann::json&, const TypeInfo&, const std::string&) -> Object* { return nullptr; });
+  EXPECT_TRUE(reader.Has("name"));
+  EXPECT_FALSE(reader.Has("title"));
+  size_t count = 0;
+  ASSERT_TRUE(reader.BeginList("list", count));
+  EXPECT_TRUE(reader.Has(""));
+  int element = 0;
+  reader.Value("", element);
+  EXPECT_FALSE(reader.Has("")) << "past the last element";
+  reader.EndList();
+  EXPECT_TRUE(JsonFieldWriter().Has("anything"));
 }
 
 TEST_F(CloneTest, OperationsAreCalledByNameWithTheirArgument) {

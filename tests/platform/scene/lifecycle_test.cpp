@@ -247,7 +247,7 @@ TEST(EngineStart, EveryNewEngineRunsTheRegisteredResetsBeforeItsModulesAttach) {
   if (!registered) {
     registered = true;
     Engine::AddStartHook([] {
-      order.push_back(Engine::Current().GetScheduler().RunningCount() == 0 ? "reset" : "?");
+      order.push_back(Scene::Current().Roots().empty() ? "reset" : "?");  // the engine's parts are there
       static bool chained = false;
       if (!chained) {
         chained = true;
