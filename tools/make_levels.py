@@ -553,9 +553,9 @@ def localise_and_sound(stage):
 
 
 def add_language_switch(stage):
-    """The test stage's language button, under its title."""
+    """The test stage's language button, above its other button."""
     button = obj("LanguageButton", [
-        top((380, 76), -160), image(ROSE, raycast=True),
+        rect((0.5, 0), (0.5, 0), (380, 76), (0, 280), (0.5, 0)), image(ROSE, raycast=True),
         {"type": "Button", "onClick": [{"target": {"ref": "languageSwitch"}, "operation": "NextLanguage"}]},
         {"type": "LanguageSwitch", "languages": LANGUAGES},
     ], [obj("Label", [stretch(), text("Language: English", 30, WHITE, bold=True)])], id="languageSwitch")
