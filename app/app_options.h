@@ -17,6 +17,7 @@ struct AppOptions {
   std::string device;                  // a phone profile, such as iphone-x
   std::filesystem::path assetsFolder;  // empty: the built-in assets folder
   std::filesystem::path userFolder;    // empty: the user's XDG folders
+  std::string language;                // a language name (English, French, ...); empty: as stored, else the device's
   int level = 1;                       // play: 1-based level to start at
   std::string stage;                   // snapshot: stage name or build index
   int frames = 60;
@@ -30,6 +31,9 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 // The engine options of a command; only `play` may open a window.
 platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true);
+// Makes the language of --lang the player's choice, kept for later starts
+// too; call it once the engine exists. Nothing without --lang.
+void ApplyLanguage(const AppOptions& options);
 
 int RunPlay(const AppOptions& options);
 int RunDemo(const AppOptions& options);

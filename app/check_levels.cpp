@@ -92,6 +92,7 @@ std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& r
 
 int RunCheckLevels(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  ApplyLanguage(options);
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");

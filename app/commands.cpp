@@ -4,7 +4,11 @@
 
 #include "game/level_ui.h"
 
+#include "services/localization/language_settings.h"
+
+#include "platform/audio/audio.h"
 #include "platform/base/log.h"
+#include "platform/base/system.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/engine.h"
@@ -48,6 +52,15 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   return engine;
 }
 
+void ApplyLanguage(const AppOptions& options) {
+  if (options.language.empty()) return;
+  if (const auto language = platform::ParseSystemLanguage(options.language)) {
+    LanguageSettings::SetLanguage(*language);
+  } else {
+    platform::Log::Error("--lang: '{}' is not a language name", options.language);
+  }
+}
+
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
@@ -62,6 +75,10 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 
 int RunPlay(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
+  ApplyLanguage(options);
+  // The game is heard: the sound card plays what the frames mix (silent,
+  // with a message, where there is none).
+  platform::AudioEngine::Current().OpenDevice();
   if (engine.GetStages().StageCount() == 0) {
     platform::Log::Info("play: the build list has no stages; showing an empty screen until quit");
   } else {
@@ -91,6 +108,7 @@ int RunPlay(const AppOptions& options) {
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  ApplyLanguage(options);
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();

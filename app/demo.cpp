@@ -296,6 +296,7 @@ std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
 
 int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  ApplyLanguage(options);
   const std::filesystem::path out = options.out;
   std::error_code error;
   std::filesystem::create_directories(out, error);

@@ -1,6 +1,7 @@
 // lipstick: the game and its developer commands.
 #include "app/app_options.h"
 
+#include "platform/base/system.h"
 #include "platform/render/screen.h"
 
 #include <CLI/CLI.hpp>
@@ -21,6 +22,12 @@ int main(int argc, char** argv) {
       });
   cli.add_option("--data", options.assetsFolder, "The assets folder (resources/ and stages/)");
   cli.add_option("--user-dir", options.userFolder, "Where settings, saved photos and the cache are kept");
+  cli.add_option("--lang", options.language,
+                 "Play in this language from now on: English, French, German, Spanish, Japanese, Hebrew "
+                 "(default: the one chosen before, else the device's)")
+      ->check([](const std::string& name) {
+        return platform::ParseSystemLanguage(name) ? std::string() : "unknown language '" + name + "'";
+      });
 
   auto* play = cli.add_subcommand("play", "Play the game (in a window where there is a display)");
   play->add_option("--level", options.level, "Start at this level (1-7)")->check(CLI::Range(1, 7));

@@ -1,5 +1,6 @@
 #include "game/game_control.h"
 
+#include "game/game_sounds.h"
 #include "game/held_tool.h"
 #include "game/level_ads.h"
 #include "game/level_ui.h"
@@ -39,6 +40,7 @@ bool GameControl::Won() const { return PlateControl::PercentageCompletion() > wi
 void GameControl::Start() {
   platform::OrvoSdk::Setup();
   LevelAds::OnLevelStart();
+  GameSounds::StartMusic();
 }
 
 void GameControl::Update() {

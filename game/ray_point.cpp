@@ -1,5 +1,6 @@
 #include "game/ray_point.h"
 
+#include "game/game_sounds.h"
 #include "game/plate_control.h"
 
 #include "platform/physics/physics.h"
@@ -17,6 +18,7 @@ void RayPoint::EmitRays() {
   using namespace platform;
   RaycastHit hit;
   if (!Physics::Raycast(Ray(GetTransform()->Position(), GetTransform()->Forward()), hit)) return;
+  GameSounds::StartLoop(GameSounds::kPaintLoop);
   if (proportion > 50) proportion -= 1;
 
   Texture2D& target = *texture;
@@ -43,6 +45,8 @@ void RayPoint::EmitRays() {
 void RayPoint::SetOldColor() {
   PlateControl::CommitMix(color32, proportion);
   proportion = 100;
+  GameSounds::StopEffect(GameSounds::kPaintLoop);
+  GameSounds::PlayEffect(GameSounds::kCommit);
 }
 
 void RayPoint::SetData(platform::Color32 _color32, platform::Texture2D* _texture) {

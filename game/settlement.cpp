@@ -1,5 +1,7 @@
 #include "game/settlement.h"
 
+#include "game/game_sounds.h"
+
 #include "platform/animation/animator.h"
 #include "platform/scene/time.h"
 #include "platform/ui/ui.h"
@@ -7,6 +9,10 @@
 #include <string>
 
 LIPSTICK_REGISTER(Settlement, "Settlement");
+
+namespace {
+constexpr int kPointsPerTick = 5;
+}
 
 void Settlement::Start() { StartRoutine(SuccessfulEnd()); }
 
@@ -22,10 +28,15 @@ platform::Routine Settlement::SuccessfulEnd() {
     const auto score = static_cast<float>(percentageCompletion);
     if (!(counted < score)) {
       m_Animator->SetTrigger("End");
+      GameSounds::PlayEffect(m_Animator->GetBool("Win") ? GameSounds::kWin : GameSounds::kLose);
       co_return;
     }
+    const int before = static_cast<int>(counted);
     counted += platform::Time::DeltaTime() * speed;
     if (counted >= score) counted = score;
+    // A tick for every five points counted.
+    if (static_cast<int>(counted) / kPointsPerTick > before / kPointsPerTick)
+      GameSounds::PlayEffect(GameSounds::kCountTick);
     SettlementProgressBar_I_Image->SetFillAmount(counted / 100);
     SettlementProgressBar_I_ghosting_Image->SetFillAmount(counted / 100);
     const std::string shown = std::to_string(static_cast<int>(counted));

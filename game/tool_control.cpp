@@ -1,5 +1,6 @@
 #include "game/tool_control.h"
 
+#include "game/game_sounds.h"
 #include "game/plate_control.h"
 
 #include "platform/paint/paint.h"
@@ -47,6 +48,7 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   InvokeRepeating("SetColor", kFirstTick, kTickRate);
   hitBetween->SetEnabled(true);
   proportion = 100;
+  GameSounds::PlayEffect(GameSounds::kPickUp);
 }
 
 void ToolControl::OnDrag(platform::PointerEventData&) {
@@ -57,7 +59,11 @@ void ToolControl::SetColor() {
   using namespace platform;
   Transform* pointA = hitBetween->pointA.Get();
   RaycastHit hit;
-  if (!Physics::Raycast(Ray(pointA->Position(), pointA->Forward()), hit)) return;
+  if (!Physics::Raycast(Ray(pointA->Position(), pointA->Forward()), hit)) {
+    GameSounds::StopEffect(GameSounds::kPaintLoop);
+    return;
+  }
+  GameSounds::StartLoop(GameSounds::kPaintLoop);
   if (proportion > kLowestProportion) proportion -= 1;
   Point->color = ToColor(PlateControl::StrokeColor(lipstickColor32, proportion));
   if (head->LocalPosition().y > 0) {
@@ -73,7 +79,12 @@ void ToolControl::Release() {
   if (!held_) return;
   held_ = false;
   hitBetween->SetEnabled(false);
-  if (PlateControl::IsEmpty() || proportion < kCommitBelow) PlateControl::CommitMix(lipstickColor32, proportion);
+  GameSounds::StopEffect(GameSounds::kPaintLoop);
+  GameSounds::PlayEffect(GameSounds::kRelease);
+  if (PlateControl::IsEmpty() || proportion < kCommitBelow) {
+    PlateControl::CommitMix(lipstickColor32, proportion);
+    GameSounds::PlayEffect(GameSounds::kCommit);
+  }
   Point->color = ToColor(lipstickColor32);
   CancelInvoke();
   Tween::Move(GetTransform(), oldPosition, kReturnSeconds);

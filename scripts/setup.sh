@@ -8,7 +8,10 @@ packages=(
   g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git ca-certificates
   # libraries the engine layer is built on
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev libtweeny-dev
-  libspng-dev nlohmann-json3-dev libcli11-dev libfmt-dev fonts-dejavu-core
+  libspng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libfribidi-dev
+  # fonts: DejaVu for Latin, Greek, Cyrillic and Hebrew; WenQuanYi Micro Hei
+  # for Japanese (and Chinese and Korean), taken where DejaVu has no glyph
+  fonts-dejavu-core fonts-wqy-microhei
   # headless OpenGL (SDL's offscreen driver on Mesa llvmpipe)
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # tests and benchmarks

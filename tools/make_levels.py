@@ -529,7 +529,7 @@ def swatch_card():
     return obj("TargetCard", [top((600, 108), -100), image([1, 1, 1, 0.92])], [
         obj("TargetFrame", [rect((0, 0.5), (0, 0.5), (84, 84), (16, 0), (0, 0.5)), image(frame)], [
             obj("TargetSwatch", [stretch(4), image(WHITE)], id="targetSwatch")]),
-        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (170, 84), (112, 0), (0, 0.5)),
+        obj("TargetLabel", [rect((0, 0.5), (0, 0.5), (210, 84), (112, 0), (0, 0.5)),
                             text("Make this shade", 28, PLUM, alignment=3)]),
         obj("MixLabel", [rect((1, 0.5), (1, 0.5), (150, 84), (-112, 0), (1, 0.5)),
                          text("Your mix", 28, PLUM, alignment=5)]),
@@ -544,15 +544,16 @@ def swatch_card():
 def tool_labels(items):
     """The name of each tool under its place in the row."""
     labels = []
-    # A row of six leaves under 100 canvas units per tool on the narrowest screen.
-    width, size = (112, 19) if len(items) <= 5 else (90, 14)
+    # The pill is as wide as the row's spacing allows (a row of six leaves under 100 canvas units per
+    # tool on the narrowest screen); a longer name runs past its pill rather than break in a word.
+    width, size = {3: (160, 19), 4: (136, 19), 5: (112, 18)}.get(len(items), (92, 14))
     for i, (kind, name, _) in enumerate(items):
         # On a soft pill, readable over the table's rim.
         labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (width, 28), (0, 0), (0.5, 1)),
                                            image([1, 1, 1, 0.7]),
                                            {"type": "FollowWorld", "target": {"ref": f"rest{i}"},
                                             "offset": [0, -6]}],
-                          [obj("Label", [stretch(), text(name, size, PLUM, bold=True)])]))
+                          [obj("Label", [stretch(), dict(text(name, size, PLUM, bold=True), horizontalOverflow=1)])]))
     return obj("ToolNames", [stretch()], labels)
 
 
@@ -650,7 +651,7 @@ def level_stage(number, level):
     ], id="gameControl")
     ui = play_ui(target, items, with_hint=number == 1)
     stage = {"objects": [camera()] + table_and_plate(target) + row + [girl(), ui, result, control, banner_canvas()]}
-    write_json(os.path.join(STAGES, f"Level{number}.json"), stage)
+    write_json(os.path.join(STAGES, f"Level{number}.json"), localise_and_sound(stage))
     return target
 
 
@@ -691,7 +692,75 @@ def sample_scene():
             rotation=look_euler(cam_pos, (0, 0.3, 0))),
         obj("MemoryProbe", [{"type": "TestMemory"}]),
     ] + spinners + transform_rotate_spinners() + [ui]}
-    write_json(os.path.join(STAGES, "SampleScene.json"), stage)
+    write_json(os.path.join(STAGES, "SampleScene.json"), localise_and_sound(add_language_switch(stage)))
+
+
+# ---- sound and localisation of the stages ----------------------------------
+# Kept apart from the level design above: the stages are built as they are,
+# then their fixed texts become localised views and their buttons get tap
+# sounds (the keys are those of the localisation tables in assets/resources).
+
+TAP_SOUND = "sounds/tap"
+TEXT_KEYS = {
+    "Make this shade": "play.make_this_shade",
+    "Done!": "play.done",
+    "Gorgeous!": "win.title",
+    "Level complete": "win.subtitle",
+    "Your look": "result.title",
+    "% match": "result.match",
+    "Gorgeous match!": "result.success",
+    "Not quite... try again": "result.failure",
+    "Test scene": "test.title",
+    "L: memory snapshot    M: reload": "test.hint",
+    "Button": "test.button",
+    "Language: English": "test.language",
+    "Your mix": "play.your_mix",
+    "Drag lipsticks onto the plate to mix": "play.hint",
+    "win": "result.win_mark",
+}
+# The tools' names under the row.
+TEXT_KEYS.update({name: "shade." + name.lower() for name in (
+    "Nude", "Tangerine", "Plum", "Berry", "Pink", "Peach", "Cherry", "Cocoa", "Gloss", "Rose", "Crimson", "Mauve",
+    "Mocha", "Wine", "Fuchsia", "Apricot", "Shimmer", "Scarlet", "Lilac", "Brick", "Blush", "Espresso", "Garnet",
+    "Orchid", "Cinnamon", "Pearl", "Flamingo", "Noir")})
+# Texts that the game's code writes while the stage runs.
+CODE_TEXTS = {"LEVEL1", "0", "?"}
+# Buttons with a tap sound, and when it plays (0: on pressing, 1: on a click).
+SOUND_BUTTONS = {"FinishButton": 0, "AllButton": 1, "LanguageButton": 0}
+LANGUAGES = ["English", "French", "German", "Spanish", "Japanese", "Hebrew"]
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("children", []))
+
+
+def localise_and_sound(stage):
+    for o in walk(stage["objects"]):
+        for c in o.get("components", []):
+            if c["type"] != "Text":
+                continue
+            if c["text"] in TEXT_KEYS:
+                c["type"] = "Text_Localization"
+                c["LocalizationKey"] = TEXT_KEYS[c["text"]]
+            elif c["text"] not in CODE_TEXTS:
+                print(f"make_levels: the text {c['text']!r} of {o['name']} has no localisation key", file=sys.stderr)
+        if o["name"] in SOUND_BUTTONS:
+            o["components"].append({"type": "CommonSoundButton", "m_soundPlayType": SOUND_BUTTONS[o["name"]],
+                                    "m_commonSound": TAP_SOUND})
+    return stage
+
+
+def add_language_switch(stage):
+    """The test stage's language button, above its other button."""
+    button = obj("LanguageButton", [
+        rect((0.5, 0), (0.5, 0), (380, 76), (0, 280), (0.5, 0)), image(ROSE, raycast=True),
+        {"type": "Button", "onClick": [{"target": {"ref": "languageSwitch"}, "operation": "NextLanguage"}]},
+        {"type": "LanguageSwitch", "languages": LANGUAGES},
+    ], [obj("Label", [stretch(), text("Language: English", 30, WHITE, bold=True)])], id="languageSwitch")
+    next(o for o in stage["objects"] if o["name"] == "UI")["children"].append(button)
+    return stage
 
 
 def main():

@@ -111,6 +111,18 @@ bool AudioEngine::IsPlaying(std::uint64_t source) const {
                      [&](const Voice& voice) { return voice.source == source && !voice.paused; });
 }
 
+bool AudioEngine::IsPlaying(std::uint64_t source, const std::vector<float>* samples) const {
+  std::lock_guard lock(mutex_);
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& voice) {
+    return voice.source == source && voice.samples.get() == samples && !voice.paused;
+  });
+}
+
+void AudioEngine::StopVoices(std::uint64_t source, const std::vector<float>* samples) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(voices_, [&](const Voice& voice) { return voice.source == source && voice.samples.get() == samples; });
+}
+
 double AudioEngine::MainPosition(std::uint64_t source) const {
   std::lock_guard lock(mutex_);
   for (const Voice& voice : voices_)

@@ -153,6 +153,11 @@ class AudioSource final : public Behaviour {
   void Stop();
   // The clip or a one-shot is playing (and not paused).
   bool IsPlaying() const;
+  // A voice of this clip plays here (and is not paused), as the source's
+  // clip or as a one-shot.
+  bool IsPlaying(const AudioClip& clip) const;
+  // Stops the voices of this clip only; other clips of the source go on.
+  void Stop(const AudioClip& clip);
   // Position of the clip's playback in seconds; 0 when it does not play.
   float GetTime() const;
   void SetTime(float seconds);
@@ -238,6 +243,9 @@ class AudioEngine {
   void SetPaused(std::uint64_t source, bool paused);
   bool HasVoices(std::uint64_t source) const;
   bool IsPlaying(std::uint64_t source) const;
+  // Voices of the source that play these samples (a clip's data).
+  bool IsPlaying(std::uint64_t source, const std::vector<float>* samples) const;
+  void StopVoices(std::uint64_t source, const std::vector<float>* samples);
   double MainPosition(std::uint64_t source) const;
   void SetMainPosition(std::uint64_t source, double seconds);
   // Advances one voice; false once a voice that does not loop has ended.

@@ -67,6 +67,12 @@ void AudioSource::Stop() {
 
 bool AudioSource::IsPlaying() const { return AudioEngine::Current().IsPlaying(Id()); }
 
+bool AudioSource::IsPlaying(const AudioClip& clip) const {
+  return AudioEngine::Current().IsPlaying(Id(), clip.SharedData().get());
+}
+
+void AudioSource::Stop(const AudioClip& clip) { AudioEngine::Current().StopVoices(Id(), clip.SharedData().get()); }
+
 float AudioSource::GetTime() const { return static_cast<float>(AudioEngine::Current().MainPosition(Id())); }
 
 void AudioSource::SetTime(float seconds) { AudioEngine::Current().SetMainPosition(Id(), std::max(0.0f, seconds)); }

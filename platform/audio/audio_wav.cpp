@@ -2,6 +2,7 @@
 #include "platform/audio/audio.h"
 
 #include "platform/base/log.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/resources.h"
 #include "platform/storage/storage.h"
 
@@ -169,6 +170,19 @@ std::shared_ptr<Object> LoadWav(const std::filesystem::path& file, std::string_v
 
 const bool kWavLoader = [] {
   Resources::AddLoader({&AudioClip::StaticType(), {".wav"}, LoadWav});
+  return true;
+}();
+
+// A copy has samples of its own, so that its voices are told apart from the
+// original's.
+const bool kClipCloner = [] {
+  AddAssetCloner(AudioClip::StaticType(), [](const Object& original) -> Object* {
+    const auto& clip = static_cast<const AudioClip&>(original);
+    auto* copy =
+        New<AudioClip>(std::vector<float>(clip.Data().begin(), clip.Data().end()), clip.Channels(), clip.Frequency());
+    copy->SetName(clip.Name());
+    return copy;
+  });
   return true;
 }();
 

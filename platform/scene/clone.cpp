@@ -81,12 +81,30 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
   return copy;
 }
 
+namespace {
+std::vector<std::pair<const TypeInfo*, AssetCloner>>& Cloners() {
+  static std::vector<std::pair<const TypeInfo*, AssetCloner>> cloners;
+  return cloners;
+}
+}  // namespace
+
+void AddAssetCloner(const TypeInfo& type, AssetCloner cloner) { Cloners().emplace_back(&type, std::move(cloner)); }
+
+bool CanInstantiateAsset(const Object& original) {
+  if (dynamic_cast<const DataAsset*>(&original)) return true;
+  for (const auto& [type, cloner] : Cloners())
+    if (original.Type().IsA(*type)) return true;
+  return false;
+}
+
 Object* InstantiateAsset(const Object* original) {
   if (!IsAlive(original)) {
     Log::Error("Instantiate: the original is missing or destroyed");
     return nullptr;
   }
   if (auto* asset = dynamic_cast<const DataAsset*>(original)) return asset->Clone();
+  for (const auto& [type, cloner] : Cloners())
+    if (original->Type().IsA(*type)) return cloner(*original);
   Log::Error("Instantiate: objects of type {} cannot be cloned", original->Type().simpleName);
   return nullptr;
 }

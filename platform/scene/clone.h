@@ -5,6 +5,8 @@
 
 #include "platform/scene/scene.h"
 
+#include <functional>
+
 namespace platform {
 
 // The clone enters the stage under `parent` (nullptr: the top level) and
@@ -28,8 +30,22 @@ T* Instantiate(const T* component, Transform* parent = nullptr, bool worldPositi
   return copy->GetComponent<T>();
 }
 
-// An independent copy of an asset (data assets and the assets of later
-// layers that support it); logs an error and returns nullptr otherwise.
+// An independent copy of an asset (data assets and the asset kinds that
+// registered a cloner: textures, sprites, materials, audio clips); logs an
+// error and returns nullptr otherwise. The copy keeps the original's name
+// and belongs to the running stage like every object made at run time.
 Object* InstantiateAsset(const Object* original);
+template <typename T>
+T* InstantiateAsset(const T* original) {
+  return dynamic_cast<T*>(InstantiateAsset(static_cast<const Object*>(original)));
+}
+
+// Whether InstantiateAsset can copy the object.
+bool CanInstantiateAsset(const Object& original);
+
+// How an asset kind of a later layer copies itself (objects of `type` and
+// its subtypes); registered once at start-up.
+using AssetCloner = std::function<Object*(const Object& original)>;
+void AddAssetCloner(const TypeInfo& type, AssetCloner cloner);
 
 }  // namespace platform

@@ -3,7 +3,8 @@
 // glyph's coverage in alpha, so a quad's colour tints them). Font names are
 // file names without extension, looked up under "fonts/" in the resource
 // folder and then among the system's DejaVu fonts ("DejaVuSans",
-// "DejaVuSans-Bold").
+// "DejaVuSans-Bold"); code points a face lacks come from the system's
+// fallback fonts where they are installed.
 #pragma once
 
 #include "platform/base/math.h"
@@ -40,9 +41,11 @@ class Font {
   float Ascent() const;
   // Baseline to baseline.
   float LineHeight() const;
-  // Rendered into the atlas on first use; a code point the face lacks gives
-  // the face's missing-glyph box.
+  // Rendered into the atlas on first use; a code point the face lacks comes
+  // from a fallback face that has it, else it is the face's missing-glyph box.
   const Glyph& GetGlyph(char32_t codepoint);
+  // The face or a fallback has a glyph for the code point (no missing-glyph box).
+  bool HasGlyph(char32_t codepoint);
 
  private:
   std::unique_ptr<Impl> impl_;

@@ -1,5 +1,7 @@
 #include "platform/ui/text_layout.h"
 
+#include <fribidi.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,17 +46,49 @@ void WrapParagraph(std::u32string_view paragraph, float maxWidth, bool wrap, con
   lines.push_back(paragraph.substr(start));
 }
 
+// Right-to-left letters (Hebrew, Arabic and their presentation forms).
+bool HasRightToLeft(std::u32string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+  });
+}
+
+// The paragraph runs right to left: its first strong letter does.
+bool IsRightToLeftParagraph(std::u32string_view paragraph) {
+  if (!HasRightToLeft(paragraph)) return false;
+  const std::vector<FriBidiChar> chars(paragraph.begin(), paragraph.end());
+  std::vector<FriBidiCharType> types(chars.size());
+  fribidi_get_bidi_types(chars.data(), static_cast<FriBidiStrIndex>(chars.size()), types.data());
+  return fribidi_get_par_direction(types.data(), static_cast<FriBidiStrIndex>(types.size())) == FRIBIDI_PAR_RTL;
+}
+
+// The line in the order its glyphs are drawn from left to right (the
+// Unicode bidirectional algorithm, mirrored brackets included), within a
+// paragraph of the given direction.
+std::u32string VisualOrder(std::u32string_view line, bool rightToLeft) {
+  if (line.empty() || (!rightToLeft && !HasRightToLeft(line))) return std::u32string(line);
+  const std::vector<FriBidiChar> logical(line.begin(), line.end());
+  std::vector<FriBidiChar> visual(logical.size() + 1);
+  FriBidiParType direction = rightToLeft ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  if (fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(logical.size()), &direction, visual.data(), nullptr,
+                      nullptr, nullptr) == 0)
+    return std::u32string(line);
+  return std::u32string(visual.begin(), visual.begin() + static_cast<std::ptrdiff_t>(logical.size()));
+}
+
 }  // namespace
 
 std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSettings& settings,
                                  const GlyphAdvance& advance) {
   std::vector<std::u32string_view> pieces;
+  std::vector<bool> rightToLeft;  // per piece: its paragraph's direction
   size_t begin = 0;
   for (;;) {
     const size_t end = text.find(U'\n', begin);
     std::u32string_view paragraph = text.substr(begin, end == std::u32string_view::npos ? end : end - begin);
     if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
     WrapParagraph(paragraph, settings.boxSize.x, settings.wrap, advance, pieces);
+    rightToLeft.resize(pieces.size(), IsRightToLeftParagraph(paragraph));
     if (end == std::u32string_view::npos) break;
     begin = end + 1;
   }
@@ -74,7 +108,7 @@ std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSetti
   lines.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     TextLine line;
-    line.text = TrimTrailingSpaces(pieces[i]);
+    line.text = VisualOrder(TrimTrailingSpaces(pieces[i]), rightToLeft[i]);
     line.width = WidthOf(line.text, advance);
     const float free = settings.boxSize.x - line.width;
     line.pen.x = column == 0 ? 0 : column == 1 ? free * 0.5f : free;

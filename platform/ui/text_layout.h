@@ -1,6 +1,9 @@
 // Line layout of UI texts, independent of how glyphs are drawn: breaks at
 // '\n', wraps at spaces (or inside a word longer than the width), and
-// places the lines in a box by one of nine alignments. Positions are in the
+// places the lines in a box by one of nine alignments. Each line's text is
+// in the order its glyphs are drawn, left to right: right-to-left scripts
+// (Hebrew) are reordered by the Unicode bidirectional algorithm (FriBidi),
+// within a paragraph that runs the way its first strong letter does. Positions are in the
 // box's units with the origin at its bottom left; each line gives the pen
 // position of its first glyph on the baseline.
 #pragma once
@@ -39,7 +42,7 @@ struct TextLayoutSettings {
 };
 
 struct TextLine {
-  std::u32string text;  // without the break and the trailing spaces
+  std::u32string text;  // without the break and the trailing spaces, in drawing order
   float width = 0;
   Vector2 pen;  // the first glyph's origin on the baseline
 };

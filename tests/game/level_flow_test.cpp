@@ -5,6 +5,7 @@
 #include "app/demo.h"
 
 #include "game/game_control.h"
+#include "game/game_sounds.h"
 #include "game/held_tool.h"
 #include "game/level_ads.h"
 #include "game/level_ui.h"
@@ -17,25 +18,31 @@
 
 #include "platform/animation/animation.h"
 #include "platform/animation/animator.h"
+#include "platform/audio/audio.h"
 #include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen.h"
 #include "platform/render/sprite.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/stages.h"
 #include "platform/scene/time.h"
 #include "platform/sdk/publisher_sdk.h"
 #include "platform/ui/ui.h"
+
+#include "services/sound/sound_manager_player.h"
 
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -485,6 +492,82 @@ TEST_F(LevelFlowTest, TheBannerShowsFromTheLevelsStartAndAnInterstitialComesAfte
   config.interstitialLevelInterval = 1;
   OrvoSdk::Configure(config);
   EXPECT_TRUE(LevelAds::InterstitialDue(1));
+}
+
+// Records, every frame after the routines, which of the game's sounds play.
+class SoundWatcher : public Behaviour {
+  LIPSTICK_OBJECT(SoundWatcher, Behaviour)
+
+ public:
+  std::set<std::string> heard;
+  void LateUpdate() override {
+    SoundManagerPlayer* sounds = SoundManagerPlayer::Instance();
+    for (const char* path : {GameSounds::kTap, GameSounds::kPickUp, GameSounds::kRelease, GameSounds::kPaintLoop,
+                             GameSounds::kCommit, GameSounds::kCountTick, GameSounds::kWin, GameSounds::kLose})
+      if (sounds->IsPlaying(path, SoundType::SFX)) heard.insert(path);
+    if (sounds->IsPlaying(GameSounds::kMusic, SoundType::BGM)) heard.insert(GameSounds::kMusic);
+  }
+};
+LIPSTICK_REGISTER(SoundWatcher, "Tests.SoundWatcher");
+
+SoundWatcher* WatchSounds() {
+  SceneObject* object = SceneObject::Create("watcher");
+  SceneObject::DontDestroyOnLoad(object);
+  return object->AddComponent<SoundWatcher>();
+}
+
+TEST_F(LevelFlowTest, TheTapSoundsInTheMixWhenTheFinishButtonIsPressed) {
+  StartLevel(0);
+  SoundManagerPlayer* sounds = SoundManagerPlayer::Instance();
+  sounds->StopAllSoundsOnLayer(SoundType::BGM);  // the music would cover the tap
+  player_.Frame();
+  constexpr int kRate = 22050;  // the clips' own rate: one clip frame per mixed frame
+  std::vector<float> mixed(512);
+  AudioEngine::Current().Mix(mixed, kRate);
+  EXPECT_EQ(*std::max_element(mixed.begin(), mixed.end()), 0.0f);
+
+  const Rect rect = SceneObject::Find("FinishButton")->GetComponent<RectTransform>()->GetScreenRect();
+  Input::Queue(InputEvent::PointerDown({rect.x + rect.width / 2, rect.y + rect.height / 2}));
+  player_.Frame();
+  ASSERT_TRUE(sounds->IsPlaying(GameSounds::kTap, SoundType::SFX));
+
+  // The tap's own samples, a frame (367.5 clip frames) in, at the effects group's gain.
+  const AudioClip* tap = Resources::Current().Load<AudioClip>(GameSounds::kTap);
+  ASSERT_NE(tap, nullptr);
+  ASSERT_EQ(tap->Frequency(), kRate);
+  const float gain = sounds->masterMixer->FindMatchingGroups("SFX").front()->Gain();
+  AudioEngine::Current().Mix(mixed, kRate);
+  float loudest = 0;
+  for (size_t i = 0; i < mixed.size() / 2; ++i) {
+    const float expected = (tap->Data()[367 + i] + tap->Data()[368 + i]) * 0.5f * gain;
+    EXPECT_NEAR(mixed[2 * i], expected, 1e-4f) << i;
+    EXPECT_EQ(mixed[2 * i + 1], mixed[2 * i]);
+    loudest = std::max(loudest, std::fabs(mixed[2 * i]));
+  }
+  EXPECT_GT(loudest, 0.05f);
+}
+
+TEST_F(LevelFlowTest, AWonLevelIsHeardAtEachOfItsMoments) {
+  engine_->GetStages().Load(0);
+  SoundWatcher* watcher = WatchSounds();
+  app::DemoLevelReport report;
+  ASSERT_TRUE(app::PlayLevel(*engine_, report, {}));
+  ASSERT_TRUE(report.won);
+  EXPECT_EQ(watcher->heard, (std::set<std::string>{GameSounds::kMusic, GameSounds::kPickUp, GameSounds::kPaintLoop,
+                                                   GameSounds::kRelease, GameSounds::kCommit, GameSounds::kTap,
+                                                   GameSounds::kCountTick, GameSounds::kWin}));
+  // The music goes on into the next level, on the same player.
+  EXPECT_TRUE(SoundManagerPlayer::Instance()->IsPlaying(GameSounds::kMusic, SoundType::BGM));
+}
+
+TEST_F(LevelFlowTest, ALostLevelEndsWithTheLossSting) {
+  StartLevel(0);
+  PlateControl::oldColor({0, 0, 0, 255});
+  SoundWatcher* watcher = WatchSounds();
+  PressKey(Key::Space);
+  ASSERT_TRUE(RunToNextLoad());
+  EXPECT_TRUE(watcher->heard.contains(GameSounds::kLose));
+  EXPECT_FALSE(watcher->heard.contains(GameSounds::kWin));
 }
 
 }  // namespace

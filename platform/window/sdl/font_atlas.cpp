@@ -4,8 +4,11 @@
 // the engine ends. SDL_ttf places a rendered glyph's baseline at the font's
 // ascent below the surface's top row and its pen origin at column
 // min(0, minx), which is where the crop's position comes from.
-// Limitations: no kerning, no shaping (one code point, one glyph), no
-// fallback fonts for code points the face lacks.
+// A code point the face lacks is taken from the first fallback face that has
+// it (WenQuanYi Micro Hei: Japanese, Chinese, Korean), made bold by the
+// renderer for a bold face; a glyph is placed on the baseline of the face it
+// comes from. Limitations: no kerning, no shaping (one code point, one
+// glyph: scripts that join or combine letters are not drawn correctly).
 #include "platform/ui/font.h"
 
 #include "platform/base/log.h"
@@ -32,6 +35,8 @@ namespace {
 constexpr int kPageSize = 512;
 constexpr int kPadding = 1;
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+// Tried in order for code points a face lacks.
+constexpr const char* kFallbackFonts[] = {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"};
 
 // Shelf packing: glyphs fill rows left to right; a row is as tall as its
 // tallest glyph.
@@ -107,26 +112,52 @@ struct Font::Impl {
   std::string name;
   int pixelSize = 0;
   TTF_Font* face = nullptr;
+  // Opened on the first code point the face lacks; nullptr where a fallback
+  // font is not installed.
+  std::vector<TTF_Font*> fallbacks;
+  bool fallbacksOpened = false;
   std::vector<AtlasPage> pages;
   std::unordered_map<char32_t, Glyph> glyphs;
 
   ~Impl() {
+    for (TTF_Font* fallback : fallbacks)
+      if (fallback != nullptr) TTF_CloseFont(fallback);
     if (face != nullptr) TTF_CloseFont(face);
   }
 
+  // The face that has the code point: this font's, else a fallback's, else
+  // this font's (which then draws its missing-glyph box).
+  TTF_Font* FaceFor(Uint32 code);
   Glyph Render(char32_t codepoint);
   // Copies the surface's alpha (top row first) into a page; false if no page
   // can take it.
   bool Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph);
 };
 
+TTF_Font* Font::Impl::FaceFor(Uint32 code) {
+  if (TTF_GlyphIsProvided32(face, code) != 0) return face;
+  if (!fallbacksOpened) {
+    fallbacksOpened = true;
+    const bool bold = (TTF_GetFontStyle(face) & TTF_STYLE_BOLD) != 0 || name.ends_with("-Bold");
+    for (const char* file : kFallbackFonts) {
+      TTF_Font* fallback = TTF_OpenFont(file, pixelSize);
+      if (fallback != nullptr && bold) TTF_SetFontStyle(fallback, TTF_STYLE_BOLD);
+      fallbacks.push_back(fallback);
+    }
+  }
+  for (TTF_Font* fallback : fallbacks)
+    if (fallback != nullptr && TTF_GlyphIsProvided32(fallback, code) != 0) return fallback;
+  return face;
+}
+
 Glyph Font::Impl::Render(char32_t codepoint) {
   Glyph glyph;
   const auto code = static_cast<Uint32>(codepoint);
+  TTF_Font* source = FaceFor(code);
   int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-  if (TTF_GlyphMetrics32(face, code, &minX, &maxX, &minY, &maxY, &advance) == 0)
+  if (TTF_GlyphMetrics32(source, code, &minX, &maxX, &minY, &maxY, &advance) == 0)
     glyph.advance = static_cast<float>(advance);
-  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, code, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = TTF_RenderGlyph32_Blended(source, code, SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return glyph;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(rendered);
@@ -143,7 +174,7 @@ Glyph Font::Impl::Render(char32_t codepoint) {
       }
   if (right >= left) {
     const SDL_Rect crop{left, top, right - left + 1, bottom - top + 1};
-    glyph.box = {static_cast<float>(left + std::min(0, minX)), static_cast<float>(TTF_FontAscent(face) - bottom - 1),
+    glyph.box = {static_cast<float>(left + std::min(0, minX)), static_cast<float>(TTF_FontAscent(source) - bottom - 1),
                  static_cast<float>(crop.w), static_cast<float>(crop.h)};
     if (!Pack(*surface, crop, glyph)) {
       Log::Error("Font {} {}px: no atlas room for U+{:04X}", name, pixelSize, static_cast<unsigned>(codepoint));
@@ -192,6 +223,11 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
   auto found = impl_->glyphs.find(codepoint);
   if (found != impl_->glyphs.end()) return found->second;
   return impl_->glyphs.emplace(codepoint, impl_->Render(codepoint)).first->second;
+}
+
+bool Font::HasGlyph(char32_t codepoint) {
+  TTF_Font* source = impl_->FaceFor(static_cast<Uint32>(codepoint));
+  return TTF_GlyphIsProvided32(source, static_cast<Uint32>(codepoint)) != 0;
 }
 
 Font* Font::Get(const std::string& name, int pixelSize) {

@@ -2,8 +2,10 @@
 // loop stepped by the frame, mixers with groups and exposed parameters, and
 // the mixed output.
 #include "support/engine_fixture.h"
+#include "support/wav_file.h"
 
 #include "platform/audio/audio.h"
+#include "platform/scene/clone.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/storage.h"
@@ -18,43 +20,8 @@ using namespace platform;
 
 namespace {
 
-// A RIFF WAVE file with one format chunk and one data chunk.
-std::vector<std::uint8_t> Wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                              const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> out;
-  auto put = [&out](std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-  };
-  auto tag = [&out](const char* text) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(text[i]));
-  };
-  const auto blockAlign = static_cast<std::uint16_t>(channels * bits / 8);
-  tag("RIFF");
-  put(static_cast<std::uint32_t>(36 + data.size()), 4);
-  tag("WAVE");
-  tag("fmt ");
-  put(16, 4);
-  put(format, 2);
-  put(channels, 2);
-  put(rate, 4);
-  put(rate * blockAlign, 4);
-  put(blockAlign, 2);
-  put(bits, 2);
-  tag("data");
-  put(static_cast<std::uint32_t>(data.size()), 4);
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
-}
-
-std::vector<std::uint8_t> Pcm16(const std::vector<std::int16_t>& samples) {
-  std::vector<std::uint8_t> out;
-  for (const std::int16_t sample : samples) {
-    const auto bits = static_cast<std::uint16_t>(sample);
-    out.push_back(static_cast<std::uint8_t>(bits));
-    out.push_back(static_cast<std::uint8_t>(bits >> 8));
-  }
-  return out;
-}
+using testing_support::Pcm16;
+using testing_support::Wav;
 
 class AudioTest : public testing_support::EngineTest {
  protected:
@@ -174,6 +141,37 @@ TEST_F(AudioTest, OneShotsOverlapOnOneSourceAndCountAsPlaying) {
   Frames(1);
   EXPECT_FALSE(source->IsPlaying());
   EXPECT_EQ(AudioEngine::Current().VoiceCount(), 0u);
+}
+
+TEST_F(AudioTest, ClipQueriesAndStopsSeeOnlyThatClipsVoices) {
+  AudioClip* music = Tone(1.0f, 0.25f);
+  AudioClip* tap = Tone(1.0f, 0.5f);
+  source->SetClip(music);
+  source->Play();
+  source->PlayOneShot(tap);
+  EXPECT_TRUE(source->IsPlaying(*music));
+  EXPECT_TRUE(source->IsPlaying(*tap));
+  EXPECT_FALSE(source->IsPlaying(*Tone(1.0f)));
+
+  source->Stop(*tap);
+  EXPECT_FALSE(source->IsPlaying(*tap));
+  EXPECT_TRUE(source->IsPlaying(*music));
+  std::vector<float> out(2);
+  AudioEngine::Current().Mix(out, 8000);
+  EXPECT_FLOAT_EQ(out[0], 0.25f);
+  source->Pause();
+  EXPECT_FALSE(source->IsPlaying(*music));
+}
+
+TEST_F(AudioTest, AClipCopyHasSamplesOfItsOwn) {
+  AudioClip* clip = Tone(0.5f, 0.25f, 2);
+  auto* copy = dynamic_cast<AudioClip*>(InstantiateAsset(static_cast<Object*>(clip)));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Channels(), 2);
+  EXPECT_EQ(copy->Samples(), clip->Samples());
+  EXPECT_EQ(copy->Data()[0], 0.25f);
+  source->PlayOneShot(clip);
+  EXPECT_FALSE(source->IsPlaying(*copy));
 }
 
 TEST_F(AudioTest, PauseHoldsThePositionAndPlayContinues) {

@@ -300,6 +300,21 @@ TEST(TextLayout, AlignmentPlacesLinesInTheBox) {
   }
 }
 
+TEST(TextLayout, RightToLeftLinesComeInDrawingOrder) {
+  TextLayoutSettings settings;
+  settings.boxSize = {300, 200};
+  using Lines = std::vector<std::u32string>;
+  // Hebrew letters run right to left, numbers and Latin words inside them left
+  // to right; a paragraph takes the direction of its first strong letter.
+  EXPECT_EQ(Texts(Lay(U"\u05D0\u05D1 12 cd", settings)), (Lines{U"cd 12 \u05D1\u05D0"}));
+  EXPECT_EQ(Texts(Lay(U"ab \u05D0\u05D1!", settings)), (Lines{U"ab \u05D1\u05D0!"}));
+  EXPECT_EQ(Texts(Lay(U"\u05D0(\u05D1)", settings)), (Lines{U"(\u05D1)\u05D0"}));  // brackets mirror
+  // Each wrapped line is reordered on its own, in its paragraph's direction.
+  settings.boxSize = {50, 200};
+  EXPECT_EQ(Texts(Lay(U"\u05D0\u05D1\u05D2 \u05D3\u05D4", settings)), (Lines{U"\u05D2\u05D1\u05D0", U"\u05D4\u05D3"}));
+  EXPECT_EQ(Texts(Lay(U"plain", settings)), (Lines{U"plain"}));
+}
+
 TEST(TextLayout, TruncationDropsTheLinesBelowTheBox) {
   TextLayoutSettings settings;
   settings.boxSize = {100, 45};
