@@ -52,7 +52,7 @@ void RayPoint::SetData(platform::Color32 _color32, platform::Texture2D* _texture
 
 void RayPoint::Transfer(platform::FieldTransfer& t) {
   Super::Transfer(t);
-  t.Field("radius", radius);
+  t.Field("radius", radius, 0, kMaxRadius);
   t.Field("textureRCurve", textureRCurve);
   t.Field("color32", color32);
   t.Field("texture", texture);

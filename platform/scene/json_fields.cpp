@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 namespace platform {
 
 using nlohmann::json;
@@ -14,21 +18,33 @@ std::string Describe(const json& value) { return value.type_name(); }
 
 float AsFloat(const json& value, const std::string& where) {
   if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
-  return value.get<float>();
+  const auto number = value.get<double>();
+  // Beyond the float range the conversion would be undefined.
+  if (!(std::fabs(number) <= FLT_MAX)) throw FieldError(where, fmt::format("{} is too large for a float", number));
+  return static_cast<float>(number);
 }
 
 int AsInt(const json& value, const std::string& where) {
   if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (!value.is_number_integer()) {
-    if (value.is_number_float()) {
-      const double d = value.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<int>(d);
-    }
-    throw FieldError(where, "expected an integer, found " + Describe(value));
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(INT32_MAX)) throw FieldError(where, "integer out of range");
+    return static_cast<int>(number);
   }
-  const auto v = value.get<long long>();
-  if (v < INT32_MIN || v > INT32_MAX) throw FieldError(where, "integer out of range");
-  return static_cast<int>(v);
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number < INT32_MIN || number > INT32_MAX) throw FieldError(where, "integer out of range");
+    return static_cast<int>(number);
+  }
+  if (value.is_number_float()) {
+    // A whole number written with a fraction or an exponent ("3.0", "1e3");
+    // the range is checked before the conversion, which would be undefined.
+    const auto number = value.get<double>();
+    if (number != std::trunc(number)) throw FieldError(where, "expected an integer, found " + Describe(value));
+    if (number < INT32_MIN || number > INT32_MAX) throw FieldError(where, "integer out of range");
+    return static_cast<int>(number);
+  }
+  throw FieldError(where, "expected an integer, found " + Describe(value));
 }
 
 int HexDigit(char c) {
@@ -55,8 +71,8 @@ std::string TextPosition(const std::string& text, size_t byteOffset) {
 
 // --- reader ---------------------------------------------------------------------
 
-JsonFieldReader::JsonFieldReader(const json& fields, std::string where, ReferenceResolver resolver)
-    : resolver_(std::move(resolver)) {
+JsonFieldReader::JsonFieldReader(const json& fields, std::string where, ReferenceResolver resolver, std::string origin)
+    : resolver_(std::move(resolver)), origin_(std::move(origin)) {
   if (!fields.is_object()) throw FieldError(where, "expected an object, found " + Describe(fields));
   stack_.push_back({&fields, std::move(where), 0});
 }
@@ -72,6 +88,22 @@ const json* JsonFieldReader::Next(const char* name, std::string& where) {
   where = top.where + "/" + name;
   if (stack_.size() == 1) consumed_.insert(name);
   return it == top.node->end() ? nullptr : &*it;
+}
+
+std::string JsonFieldReader::PlaceOf(const char* name) const {
+  const Frame& top = stack_.back();
+  if (top.node->is_array()) return top.where + "/" + std::to_string(top.nextIndex == 0 ? 0 : top.nextIndex - 1);
+  if (*name == '\0') return top.where;
+  return top.where + "/" + name;
+}
+
+void JsonFieldReader::Report(LogLevel level, const char* name, std::string_view problem) {
+  const std::string place = PlaceOf(name);
+  if (origin_.empty()) {
+    Log::Write(level, fmt::format("at {}: {}", place, problem));
+  } else {
+    Log::Write(level, fmt::format("{}: at {}: {}", origin_, place, problem));
+  }
 }
 
 std::vector<std::string> JsonFieldReader::UnreadFields() const {

@@ -33,8 +33,10 @@ using ReferenceResolver =
 
 class JsonFieldReader final : public FieldTransfer {
  public:
-  // `fields` is the object whose members are the fields; `where` its pointer.
-  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver);
+  // `fields` is the object whose members are the fields; `where` its pointer;
+  // `origin` names the file in reported problems.
+  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver,
+                  std::string origin = {});
 
   bool Reading() const override { return true; }
   void Value(const char* name, bool& value) override;
@@ -53,6 +55,12 @@ class JsonFieldReader final : public FieldTransfer {
   void EndList() override;
   bool BeginStruct(const char* name) override;
   void EndStruct() override;
+  // Logs "<origin>: at <pointer>: <problem>".
+  void Report(LogLevel level, const char* name, std::string_view problem) override;
+
+  // The JSON pointer of the field `name` (in a list: of the element just read).
+  std::string PlaceOf(const char* name) const;
+  const std::string& Origin() const { return origin_; }
 
   // Top-level members that no field asked for (misspelt fields in a file).
   std::vector<std::string> UnreadFields() const;
@@ -71,6 +79,7 @@ class JsonFieldReader final : public FieldTransfer {
   std::vector<Frame> stack_;
   std::set<std::string, std::less<>> consumed_;
   ReferenceResolver resolver_;
+  std::string origin_;
 };
 
 // Writes fields into a JSON object; references become {"object": id}.

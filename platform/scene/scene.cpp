@@ -134,7 +134,7 @@ void SceneObject::Transfer(FieldTransfer& t) {
   std::string name = Name();
   t.Field("name", name);
   if (t.Reading()) SetName(name);
-  t.Field("layer", layer_);
+  t.Field("layer", layer_, 0, 31);
   t.Field("active", activeSelf_);
 }
 
