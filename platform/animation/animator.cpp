@@ -155,24 +155,26 @@ void AnimatorController::Validate(FieldTransfer& t) const {
       warn(fmt::format("{}, layer '{}': no default state '{}'", label, layer.name, layer.defaultState));
     for (const AnimatorTransition& transition : layer.transitions) {
       if (transition.from != AnimatorTransition::kAnyState && layer.FindState(transition.from) < 0)
-        warn(fmt::format("{}, layer '{}': a transition leaves the unknown state '{}'", label, layer.name, transition.from));
+        warn(fmt::format("{}, layer '{}': a transition leaves the unknown state '{}'", label, layer.name,
+                         transition.from));
       if (layer.FindState(transition.to) < 0)
-        warn(fmt::format("{}, layer '{}': a transition leads to the unknown state '{}'", label, layer.name, transition.to));
+        warn(fmt::format("{}, layer '{}': a transition leads to the unknown state '{}'", label, layer.name,
+                         transition.to));
       if (!transition.hasExitTime && transition.conditions.empty())
-        warn(fmt::format(
-            "{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
-            "never fires",
-            label, layer.name, transition.from, transition.to));
+        warn(
+            fmt::format("{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
+                        "never fires",
+                        label, layer.name, transition.from, transition.to));
       for (const AnimatorCondition& condition : transition.conditions) {
         size_t index = 0;
         const AnimatorParameter* parameter = FindParameter(*this, condition.parameter, index);
         if (parameter == nullptr)
           warn(fmt::format("{}, layer '{}': a condition names the unknown parameter '{}'", label, layer.name,
-                       condition.parameter));
+                           condition.parameter));
         else if (!Accepts(condition.mode, parameter->type))
           warn(fmt::format("{}, layer '{}': the condition {} cannot test the {} parameter '{}'", label, layer.name,
-                       kConditionModeNames[static_cast<size_t>(condition.mode)],
-                       kParameterTypeNames[static_cast<size_t>(parameter->type)], condition.parameter));
+                           kConditionModeNames[static_cast<size_t>(condition.mode)],
+                           kParameterTypeNames[static_cast<size_t>(parameter->type)], condition.parameter));
       }
     }
   }

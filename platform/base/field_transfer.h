@@ -106,7 +106,7 @@ class FieldTransfer {
   // A number, an enumeration, or each coordinate of a 3D vector, with a
   // meaningful range.
   template <typename T, typename Bound>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Vector3>
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Vector3>
   void Field(const char* name, T& value, Bound low, Bound high) {
     if constexpr (std::is_enum_v<T>) {
       int raw = static_cast<int>(value);

@@ -101,8 +101,7 @@ void Material::Transfer(FieldTransfer& t) {
     for (const auto& [kind, name] : kShaderNames)
       if (shaderName == name) shader_ = kind, known = true;
     if (!known)
-      t.Report(LogLevel::Error, "shader",
-               fmt::format("unknown shader '{}' (Lit, Unlit or Transparent)", shaderName));
+      t.Report(LogLevel::Error, "shader", fmt::format("unknown shader '{}' (Lit, Unlit or Transparent)", shaderName));
   }
   t.Field("color", color_);
   t.Field("mainTexture", mainTexture_);

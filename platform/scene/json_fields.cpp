@@ -56,6 +56,20 @@ int HexDigit(char c) {
 
 }  // namespace
 
+std::string PointerToken(std::string_view name) {
+  std::string token;
+  for (const char c : name) {
+    if (c == '~') {
+      token += "~0";
+    } else if (c == '/') {
+      token += "~1";
+    } else {
+      token += c;
+    }
+  }
+  return token;
+}
+
 std::string TextPosition(const std::string& text, size_t byteOffset) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < byteOffset && i < text.size(); ++i) {

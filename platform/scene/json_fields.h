@@ -5,12 +5,14 @@
 
 #include "platform/base/field_transfer.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,8 +21,12 @@ namespace platform {
 class FieldError : public std::runtime_error {
  public:
   FieldError(std::string where, const std::string& message)
-      : std::runtime_error(where + ": " + message), where_(std::move(where)) {}
+      : std::runtime_error(where.empty() ? message : where + ": " + message), where_(std::move(where)) {}
   const std::string& Where() const { return where_; }
+  // "<file>: at <pointer>: <message>" (the pointer left out for the whole file).
+  std::string In(std::string_view file) const {
+    return where_.empty() ? fmt::format("{}: {}", file, what()) : fmt::format("{}: at {}", file, what());
+  }
 
  private:
   std::string where_;
@@ -35,8 +41,7 @@ class JsonFieldReader final : public FieldTransfer {
  public:
   // `fields` is the object whose members are the fields; `where` its pointer;
   // `origin` names the file in reported problems.
-  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver,
-                  std::string origin = {});
+  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver, std::string origin = {});
 
   bool Reading() const override { return true; }
   void Value(const char* name, bool& value) override;
@@ -111,6 +116,9 @@ class JsonFieldWriter final : public FieldTransfer {
   std::vector<nlohmann::json> stack_;
   std::vector<std::string> names_;
 };
+
+// A member name as one token of a JSON pointer ("~" and "/" escaped).
+std::string PointerToken(std::string_view name);
 
 // "line L, column C" for a byte offset of a text, for parse errors.
 std::string TextPosition(const std::string& text, size_t byteOffset);

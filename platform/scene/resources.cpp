@@ -100,7 +100,7 @@ bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(F
     Log::Error("{}: malformed JSON at {}: {}", file.string(), TextPosition(*text, e.byte == 0 ? 0 : e.byte - 1),
                e.what());
   } catch (const FieldError& e) {
-    Log::Error("{}: at {}", file.string(), e.what());
+    Log::Error("{}", e.In(file.string()));
   } catch (const std::exception& e) {
     Log::Error("{}: {}", file.string(), e.what());
   }

@@ -68,8 +68,8 @@ class Builder {
       component->Transfer(reader);
       for (const std::string& field : reader.UnreadFields())
         if (field != "type" && field != "id")
-          Log::Warning("{}: at {}/{}: {} has no field '{}'", fileName_, where, field, component->Type().simpleName,
-                       field);
+          Log::Warning("{}: at {}/{}: {} has no field '{}'", fileName_, where, PointerToken(field),
+                       component->Type().simpleName, field);
     }
   }
 
@@ -147,7 +147,7 @@ bool StageLoader::Parse(const std::string& text, const std::string& fileName, st
     error = fmt::format("{}: malformed JSON at {}: {}", fileName, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1),
                         e.what());
   } catch (const FieldError& e) {
-    error = fmt::format("{}: at {}", fileName, e.what());
+    error = e.In(fileName);
   } catch (const std::exception& e) {
     error = fmt::format("{}: {}", fileName, e.what());
   }
