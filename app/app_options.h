@@ -6,8 +6,9 @@
 #include <string>
 
 namespace platform {
+class Engine;
 struct EngineOptions;
-}
+}  // namespace platform
 
 namespace app {
 
@@ -28,6 +29,9 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 // The engine options of a command; only `play` may open a window.
 platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true);
+// False, after saying so on the error stream, when the engine's assets folder
+// is missing or has no stages in its build list: no command can run then.
+bool HasStages(platform::Engine& engine);
 
 int RunPlay(const AppOptions& options);
 int RunDemo(const AppOptions& options);

@@ -1,6 +1,7 @@
 #include "app/check_levels.h"
 
 #include "game/game_control.h"
+#include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/ray_point.h"
 #include "game/tool_control.h"
@@ -49,8 +50,23 @@ std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
   std::vector<LevelCheck> checks;
   auto& stages = engine.GetStages();
   for (int index = 0; index < stages.StageCount(); ++index) {
+    const std::string& name = stages.BuildList()[static_cast<size_t>(index)];
+    const int loads = stages.LoadCount();
     stages.Load(index);
-    if (const auto level = ReadActiveLevel()) checks.push_back(CheckLevel(*level));
+    // A stage that fails to load leaves the previous one active: never check that again in its place.
+    const bool loaded = stages.LoadCount() > loads && stages.ActiveName() == name;
+    const auto level = loaded ? ReadActiveLevel() : std::nullopt;
+    if (level) {
+      checks.push_back(CheckLevel(*level));
+      continue;
+    }
+    // The game plays the first build indices as its levels; the stages after them may be anything.
+    if (loaded && index >= LevelUI::kLevelCount) continue;
+    LevelCheck failed;
+    failed.level.buildIndex = index;
+    failed.level.stage = name;
+    failed.problem = loaded ? "is not a level (it needs a PlateControl and a GameControl)" : "did not load";
+    checks.push_back(std::move(failed));
   }
   return checks;
 }
@@ -74,14 +90,22 @@ std::string DescribeRecipe(const LevelCheck& check) {
 
 int RunCheckLevels(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  if (!HasStages(engine)) return 1;
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
-    std::printf("check-levels: the build list has no level stages\n");
+    std::printf("check-levels: the build list has no stages\n");
     return 1;
   }
   bool allWinnable = true;
+  size_t unchecked = 0;
   std::printf("%-8s %-15s %5s %5s %6s  %s\n", "level", "target", "best", "win", "margin", "recipe");
   for (const LevelCheck& check : checks) {
+    if (!check.problem.empty()) {
+      std::printf("%-8s %s  <- cannot be checked\n", check.level.stage.c_str(), check.problem.c_str());
+      allWinnable = false;
+      ++unchecked;
+      continue;
+    }
     const auto& t = check.level.target;
     const std::string target = fmt::format("({},{},{})", t.r, t.g, t.b);
     std::printf("%-8s %-15s %5d %5d %+6d  %s%s\n", check.level.stage.c_str(), target.c_str(), check.best.bestScore,
@@ -89,7 +113,11 @@ int RunCheckLevels(const AppOptions& options) {
                 check.Winnable() ? "" : "  <- cannot be won");
     allWinnable = allWinnable && check.Winnable();
   }
-  std::printf("check-levels: %zu levels, %s\n", checks.size(), allWinnable ? "all winnable" : "SOME CANNOT BE WON");
+  if (unchecked > 0) {
+    std::printf("check-levels: %zu stages, %zu COULD NOT BE CHECKED\n", checks.size(), unchecked);
+  } else {
+    std::printf("check-levels: %zu levels, %s\n", checks.size(), allWinnable ? "all winnable" : "SOME CANNOT BE WON");
+  }
   return allWinnable ? 0 : 1;
 }
 

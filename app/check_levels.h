@@ -34,9 +34,13 @@ struct LevelInfo {
 struct LevelCheck {
   LevelInfo level;
   MixResult best;
+  // Why the stage could not be checked (it did not load, or is not a level);
+  // empty when it was.
+  std::string problem;
   int Margin() const { return best.bestScore - level.winPercentage; }
-  // Won only when the score is strictly greater than the win percentage.
-  bool Winnable() const { return Margin() > 0; }
+  // Won only when the stage was checked and its score is strictly greater
+  // than the win percentage.
+  bool Winnable() const { return problem.empty() && Margin() > 0; }
 };
 
 // The components of type T in the stage, in the order the stage made them.
@@ -53,7 +57,9 @@ std::vector<T*> StageComponents() {
 std::optional<LevelInfo> ReadActiveLevel();
 // The best mix of up to `maxMoves` commits for the level.
 LevelCheck CheckLevel(const LevelInfo& level, int maxMoves = 3);
-// Loads each stage of the build list in turn and checks those that are levels.
+// Loads each stage of the build list in turn and checks it. Every stage must
+// load, and those at the levels' build indices must be levels, or the check
+// carries the problem; other stages that are not levels are left out.
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine);
 // "Ruby (plate empty), then Coral for 40 ticks (p 60)".
 std::string DescribeRecipe(const LevelCheck& check);

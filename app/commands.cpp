@@ -8,6 +8,7 @@
 #include "platform/render/graphics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
 
 #include <charconv>
 #include <chrono>
@@ -47,6 +48,20 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   return engine;
 }
 
+bool HasStages(platform::Engine& engine) {
+  const std::filesystem::path& folder = engine.Options().assetsFolder;
+  if (!platform::Files::DirectoryExists(folder)) {
+    std::fprintf(stderr, "lipstick: the assets folder '%s' does not exist\n", folder.string().c_str());
+    return false;
+  }
+  if (engine.GetStages().StageCount() == 0) {
+    std::fprintf(stderr, "lipstick: the assets folder '%s' has no stages (its stages/build_list.json names none)\n",
+                 folder.string().c_str());
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
@@ -61,13 +76,10 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 
 int RunPlay(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
-  if (engine.GetStages().StageCount() == 0) {
-    platform::Log::Info("play: the build list has no stages; showing an empty screen until quit");
-  } else {
-    // The level is the game's own state: the label and the next level follow it.
-    LevelUI::level = options.level - 1;
-    engine.GetStages().Load(LevelUI::level);
-  }
+  if (!HasStages(engine)) return 1;
+  // The level is the game's own state: the label and the next level follow it.
+  LevelUI::level = options.level - 1;
+  engine.GetStages().Load(LevelUI::level);
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
   if (!platform::Graphics::Open()) return 1;
@@ -90,7 +102,7 @@ int RunPlay(const AppOptions& options) {
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
-  if (!LoadStage(engine, options.stage)) return 1;
+  if (!HasStages(engine) || !LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();
   if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::level = index;

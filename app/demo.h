@@ -51,6 +51,9 @@ class LevelPlayer {
   platform::Texture2D* Photo() const { return photo_; }
 
  private:
+  // PlayMove's body; throws MissingReferenceError when the stage lacks what
+  // a player needs (a main camera, a plate).
+  bool PlayMoveOrThrow(const LevelInfo& level, const MixMove& move);
   void KeepPhoto();
   void Queue(const platform::InputEvent& event);
 
@@ -59,6 +62,9 @@ class LevelPlayer {
   platform::Vector2 pointer_;
   platform::Texture2D* photo_ = nullptr;
 };
+
+// The photo on the result screen while the screen is shown; nullptr before.
+platform::Texture2D* ShownResultPhoto();
 
 struct DemoLevelReport {
   int level = 0;  // 1-based

@@ -17,9 +17,9 @@ void RayPoint::EmitRays() {
   using namespace platform;
   RaycastHit hit;
   if (!Physics::Raycast(Ray(GetTransform()->Position(), GetTransform()->Forward()), hit)) return;
+  Texture2D& target = Require(texture, "texture");
   if (proportion > 50) proportion -= 1;
 
-  Texture2D& target = *texture;
   const int width = target.Width();
   const int height = target.Height();
   const int r = radius;
