@@ -147,7 +147,9 @@ void Engine::Quit() {
   // Whatever is left (assets made at run time) goes with the engine.
   for (Object* object : registry.LiveObjects()) registry.DestroyImmediate(object);
   registry.FlushDestroyed();
-  settings_->Save();
+  // Every change was saved when it was made; one whose save failed gets
+  // another try. An unchanged file is left as it is.
+  if (settings_->HasUnsavedChanges()) settings_->Save();
 }
 
 }  // namespace platform
