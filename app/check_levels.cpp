@@ -43,7 +43,7 @@ std::optional<LevelInfo> ReadActiveLevel() {
 }
 
 LevelCheck CheckLevel(const LevelInfo& level, int maxMoves) {
-  return {level, LevelSearch::Best(level.sources, level.target, maxMoves)};
+  return {level, LevelSearch::Best(level.sources, level.target, maxMoves), {}};
 }
 
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
