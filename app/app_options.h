@@ -22,6 +22,10 @@ struct AppOptions {
   std::string stage;                   // snapshot: stage name or build index
   int frames = 60;
   std::filesystem::path out;
+  int levels = 1000;                // soak: levels to play
+  int every = 100;                  // soak: levels between reports
+  std::filesystem::path record;     // play: where to write the recording
+  std::filesystem::path recording;  // replay: the recording to play back
 };
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.
@@ -37,5 +41,6 @@ int RunPlay(const AppOptions& options);
 int RunDemo(const AppOptions& options);
 int RunCheckLevels(const AppOptions& options);
 int RunSnapshot(const AppOptions& options);
+int RunSoak(const AppOptions& options);
 
 }  // namespace app

@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
   snapshot->add_option("--frames", options.frames, "Frames to run first")->check(CLI::Range(1, 100000));
   snapshot->add_option("--out", options.out, "PNG file to write")->required();
 
+  auto* soak = cli.add_subcommand("soak", "Play many levels in one process and report memory and live objects");
+  soak->add_option("--levels", options.levels, "Levels to play (default 1000)")->check(CLI::Range(1, 10000000));
+  soak->add_option("--every", options.every, "Levels between reports (default 100)")->check(CLI::Range(1, 10000000));
+
   CLI11_PARSE(cli, argc, argv);
 
   if (!screen.empty()) {
@@ -47,5 +51,6 @@ int main(int argc, char** argv) {
   if (*demo) return app::RunDemo(options);
   if (*check) return app::RunCheckLevels(options);
   if (*snapshot) return app::RunSnapshot(options);
+  if (*soak) return app::RunSoak(options);
   return app::RunPlay(options);
 }

@@ -1,4 +1,5 @@
-// System information: the device's language and what kind of run this is.
+// System information: the device's language, what kind of run this is, and
+// the memory the process holds.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,10 @@ class SystemInfo {
   // unless a caller turns it off.
   static bool IsDevelopmentBuild();
   static void SetDevelopmentBuild(bool development);
+
+  // The memory the process holds in RAM (its resident set), in bytes;
+  // nullopt where the system does not tell.
+  static std::optional<std::uint64_t> ResidentMemoryBytes();
 };
 
 }  // namespace platform
