@@ -42,5 +42,6 @@ int RunDemo(const AppOptions& options);
 int RunCheckLevels(const AppOptions& options);
 int RunSnapshot(const AppOptions& options);
 int RunSoak(const AppOptions& options);
+int RunReplay(const AppOptions& options);
 
 }  // namespace app

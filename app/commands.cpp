@@ -1,6 +1,7 @@
 // The sub-commands `play` and `snapshot` (the demo and the level check have
 // files of their own).
 #include "app/app_options.h"
+#include "app/recording.h"
 
 #include "game/level_ui.h"
 
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace app {
@@ -80,6 +82,15 @@ int RunPlay(const AppOptions& options) {
   // The level is the game's own state: the label and the next level follow it.
   LevelUI::level = options.level - 1;
   engine.GetStages().Load(LevelUI::level);
+  std::shared_ptr<Recording> recording;
+  if (!options.record.empty()) {
+    recording = std::make_shared<Recording>();
+    recording->screenWidth = options.screenWidth;
+    recording->screenHeight = options.screenHeight;
+    recording->device = options.device;
+    recording->level = options.level;
+    RecordFrames(engine, recording);
+  }
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
   if (!platform::Graphics::Open()) return 1;
@@ -96,6 +107,11 @@ int RunPlay(const AppOptions& options) {
     // After a long stall, start counting afresh rather than racing to catch up.
     if (next < now - period) next = now;
     std::this_thread::sleep_until(next);
+  }
+  if (recording) {
+    if (!recording->Save(options.record)) return 1;
+    platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                        recording->photos.size(), options.record.string());
   }
   return 0;
 }

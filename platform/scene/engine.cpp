@@ -84,25 +84,32 @@ void Engine::Frame() {
   const double now = clock_->Seconds();
   const auto delta = static_cast<float>(now - lastFrameClock_);
   lastFrameClock_ = now;
-  RunFrame(delta);
+  RunFrame(delta, now - time_.realtimeStart);
 }
 
 void Engine::Step(float deltaSeconds) {
   if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(deltaSeconds);
   lastFrameClock_ = clock_->Seconds();
-  RunFrame(deltaSeconds);
+  RunFrame(deltaSeconds, lastFrameClock_ - time_.realtimeStart);
+}
+
+void Engine::StepAt(float unscaledDelta, double realtimeSinceStart) {
+  if (auto* manual = dynamic_cast<ManualClock*>(clock_.get()))
+    manual->Advance(time_.realtimeStart + realtimeSinceStart - manual->Seconds());
+  lastFrameClock_ = clock_->Seconds();
+  RunFrame(unscaledDelta, realtimeSinceStart);
 }
 
 void Engine::RunFrames(int frames, float deltaSeconds) {
   for (int i = 0; i < frames && !quit_; ++i) Step(deltaSeconds);
 }
 
-void Engine::RunFrame(float unscaledDelta) {
+void Engine::RunFrame(float unscaledDelta, double realtimeSinceStart) {
   if (quit_) return;
   auto& registry = ObjectRegistry::Instance();
   inFrame_ = true;
   registry.SetInFrame(true);
-  time_.BeginFrame(unscaledDelta, clock_->Seconds() - time_.realtimeStart);
+  time_.BeginFrame(unscaledDelta, realtimeSinceStart);
 
   // 1. Input first, so that everything below sees this frame's keys and pointer.
   RunHooks(FramePhase::Events);
