@@ -28,6 +28,15 @@ inline std::filesystem::path ScratchFolder() {
   return folder;
 }
 
+// Messages are what the fuzzer provokes by the million; nobody reads them.
+inline void Quiet() {
+  static const bool muted = [] {
+    platform::Log::SetConsoleEnabled(false);
+    return true;
+  }();
+  (void)muted;
+}
+
 inline std::span<const std::uint8_t> Bytes(const std::uint8_t* data, size_t size) { return {data, size}; }
 inline std::string Text(const std::uint8_t* data, size_t size) {
   return std::string(reinterpret_cast<const char*>(data), size);
@@ -51,8 +60,7 @@ class FuzzEngine {
 
  private:
   FuzzEngine() : root_(ScratchFolder()), assets_(root_ / "assets") {
-    // Messages are what the fuzzer provokes by the million; nobody reads them.
-    platform::Log::SetConsoleEnabled(false);
+    Quiet();
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::filesystem::create_directories(assets_ / "stages");

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static const std::filesystem::path folder = fuzzing::ScratchFolder() / "settings";
   const std::filesystem::path file = folder / "settings.json";
-  platform::Log::SetConsoleEnabled(false);
+  fuzzing::Quiet();
   platform::Files::WriteBytes(file, fuzzing::Bytes(data, size));
   platform::SettingsStore store(file);
   const int runs = store.GetInt("runs") % 1000 + 1;

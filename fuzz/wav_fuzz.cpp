@@ -7,6 +7,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  fuzzing::Quiet();
   const auto clip = platform::DecodeWav(fuzzing::Bytes(data, size), "fuzz.wav");
   if (clip == nullptr) return 0;
   // Decoded samples are finite and within -1..1.
