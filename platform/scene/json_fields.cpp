@@ -16,37 +16,6 @@ namespace {
 
 std::string Describe(const json& value) { return value.type_name(); }
 
-float AsFloat(const json& value, const std::string& where) {
-  if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
-  const auto number = value.get<double>();
-  // Beyond the float range the conversion would be undefined.
-  if (!(std::fabs(number) <= FLT_MAX)) throw FieldError(where, fmt::format("{} is too large for a float", number));
-  return static_cast<float>(number);
-}
-
-int AsInt(const json& value, const std::string& where) {
-  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(INT32_MAX)) throw FieldError(where, "integer out of range");
-    return static_cast<int>(number);
-  }
-  if (value.is_number_integer()) {
-    const auto number = value.get<std::int64_t>();
-    if (number < INT32_MIN || number > INT32_MAX) throw FieldError(where, "integer out of range");
-    return static_cast<int>(number);
-  }
-  if (value.is_number_float()) {
-    // A whole number written with a fraction or an exponent ("3.0", "1e3");
-    // the range is checked before the conversion, which would be undefined.
-    const auto number = value.get<double>();
-    if (number != std::trunc(number)) throw FieldError(where, "expected an integer, found " + Describe(value));
-    if (number < INT32_MIN || number > INT32_MAX) throw FieldError(where, "integer out of range");
-    return static_cast<int>(number);
-  }
-  throw FieldError(where, "expected an integer, found " + Describe(value));
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -112,12 +81,50 @@ std::string JsonFieldReader::PlaceOf(const char* name) const {
 }
 
 void JsonFieldReader::Report(LogLevel level, const char* name, std::string_view problem) {
-  const std::string place = PlaceOf(name);
+  ReportAt(level, PlaceOf(name), problem);
+}
+
+void JsonFieldReader::ReportAt(LogLevel level, const std::string& place, std::string_view problem) const {
   if (origin_.empty()) {
     Log::Write(level, fmt::format("at {}: {}", place, problem));
   } else {
     Log::Write(level, fmt::format("{}: at {}: {}", origin_, place, problem));
   }
+}
+
+// A number beyond its type's range is brought to the nearest value of the
+// type (converting it as it is would be undefined), with a warning.
+float JsonFieldReader::ToFloat(const json& value, const std::string& where) const {
+  if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
+  const auto number = value.get<double>();
+  if (std::fabs(number) <= FLT_MAX) return static_cast<float>(number);
+  const float nearest = number > 0 ? FLT_MAX : -FLT_MAX;
+  ReportAt(LogLevel::Warning, where, fmt::format("{} is beyond the range of a float; using {}", number, nearest));
+  return nearest;
+}
+
+int JsonFieldReader::ToInt(const json& value, const std::string& where) const {
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  double number = 0;
+  if (value.is_number_unsigned()) {
+    const auto whole = value.get<std::uint64_t>();
+    if (whole <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(whole);
+    number = static_cast<double>(whole);
+  } else if (value.is_number_integer()) {
+    const auto whole = value.get<std::int64_t>();
+    if (whole >= INT32_MIN && whole <= INT32_MAX) return static_cast<int>(whole);
+    number = static_cast<double>(whole);
+  } else if (value.is_number_float()) {
+    // A whole number written with a fraction or an exponent ("3.0", "1e3").
+    number = value.get<double>();
+    if (number != std::trunc(number)) throw FieldError(where, "expected an integer, found " + Describe(value));
+    if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<int>(number);
+  } else {
+    throw FieldError(where, "expected an integer, found " + Describe(value));
+  }
+  const int nearest = number > 0 ? INT32_MAX : INT32_MIN;
+  ReportAt(LogLevel::Warning, where, fmt::format("{} is beyond the range of an integer; using {}", number, nearest));
+  return nearest;
 }
 
 std::vector<std::string> JsonFieldReader::UnreadFields() const {
@@ -142,12 +149,12 @@ void JsonFieldReader::Value(const char* name, bool& value) {
 
 void JsonFieldReader::Value(const char* name, int& value) {
   std::string where;
-  if (const json* v = Next(name, where)) value = AsInt(*v, where);
+  if (const json* v = Next(name, where)) value = ToInt(*v, where);
 }
 
 void JsonFieldReader::Value(const char* name, float& value) {
   std::string where;
-  if (const json* v = Next(name, where)) value = AsFloat(*v, where);
+  if (const json* v = Next(name, where)) value = ToFloat(*v, where);
 }
 
 void JsonFieldReader::Value(const char* name, std::string& value) {
@@ -164,7 +171,7 @@ bool JsonFieldReader::Floats(const char* name, float (&out)[N]) {
   const json* v = Next(name, where);
   if (v == nullptr) return false;
   if (!v->is_array() || v->size() != N) throw FieldError(where, fmt::format("expected an array of {} numbers", N));
-  for (size_t i = 0; i < N; ++i) out[i] = AsFloat((*v)[i], where + "/" + std::to_string(i));
+  for (size_t i = 0; i < N; ++i) out[i] = ToFloat((*v)[i], where + "/" + std::to_string(i));
   return true;
 }
 
@@ -215,7 +222,7 @@ void JsonFieldReader::Value(const char* name, Color32& value) {
     throw FieldError(where, "expected [r, g, b, a] with channels 0-255, or \"#RRGGBBAA\"");
   std::uint8_t channels[4] = {0, 0, 0, 255};
   for (size_t i = 0; i < v->size(); ++i) {
-    const int c = AsInt((*v)[i], where + "/" + std::to_string(i));
+    const int c = ToInt((*v)[i], where + "/" + std::to_string(i));
     if (c < 0 || c > 255) throw FieldError(where + "/" + std::to_string(i), "channel outside 0-255");
     channels[i] = static_cast<std::uint8_t>(c);
   }

@@ -78,6 +78,9 @@ class JsonFieldReader final : public FieldTransfer {
   };
   // The value of the named field (or the next list element), or nullptr when absent.
   const nlohmann::json* Next(const char* name, std::string& where);
+  void ReportAt(LogLevel level, const std::string& place, std::string_view problem) const;
+  float ToFloat(const nlohmann::json& value, const std::string& where) const;
+  int ToInt(const nlohmann::json& value, const std::string& where) const;
   template <size_t N>
   bool Floats(const char* name, float (&out)[N]);
 
