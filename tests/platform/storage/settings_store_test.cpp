@@ -255,21 +255,33 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftUntouchedAndTheStoreRunsInM
 TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
   constexpr int kKills = 200;
   std::mt19937 random(15);
-  std::uniform_int_distribution<int> microseconds(0, 6000);
+  std::uniform_int_distribution<int> microseconds(0, 3000);
   int before = 0;
-  int killedAfterASave = 0;
   for (int kill = 0; kill < kKills; ++kill) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       Log::SetConsoleEnabled(false);
+      ::close(started[0]);
       SettingsStore store(File());
       // "text" is saved before "counter", so it holds the same number or the next.
       for (int n = store.GetInt("counter") + 1;; ++n) {
         store.SetString("text", std::to_string(n));
         store.SetInt("counter", n);
+        if (started[1] >= 0 && !store.HasUnsavedChanges()) {
+          // Saved once: from now on every moment is in the middle of a save loop.
+          (void)!::write(started[1], "s", 1);
+          ::close(started[1]);
+          started[1] = -1;
+        }
       }
     }
+    ::close(started[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(started[0], &signal, 1), 1) << "the child saved";
+    ::close(started[0]);
     ::usleep(static_cast<useconds_t>(microseconds(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -281,15 +293,13 @@ TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
     ASSERT_EQ(log_.Count(LogLevel::Warning), 0u) << "kill " << kill << ": " << Files::ReadText(File()).value_or("");
     const int counter = store.GetInt("counter");
     const std::string text = store.GetString("text", "0");
-    ASSERT_GE(counter, before) << "kill " << kill;
+    ASSERT_GT(counter, before) << "kill " << kill << ": the child's saves before the kill are kept";
     ASSERT_TRUE(text == std::to_string(counter) || text == std::to_string(counter + 1))
         << "kill " << kill << ": counter " << counter << ", text " << text;
-    if (counter > before) ++killedAfterASave;
     before = counter;
   }
   RecordProperty("kills", kKills);
-  RecordProperty("killsAfterASave", killedAfterASave);
-  EXPECT_GT(killedAfterASave, kKills / 4) << "most kills land while the child saves";
+  RecordProperty("saves", before);
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"settings.json"}) << "the reader removed the leftovers";
 }
 
