@@ -92,16 +92,23 @@ platform::Routine GameControl::Tumo() {
 
 platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Animation> animation) {
   using namespace platform;
-  AnimationState& lips = Require(Require(animation, "smearAni").GetState(kLipState),
-                                 fmt::format("smearAni: the animation has no state '{}'", kLipState));
-  while (lips.NormalizedTime() <= 0.9f) co_yield nullptr;
+  // Looked up afresh after every wait: only the references know whether what
+  // they name is still there.
+  const auto lipState = [&animation]() -> AnimationState& {
+    return Require(Require(animation, "smearAni").GetState(kLipState),
+                   fmt::format("smearAni: the animation has no state '{}'", kLipState));
+  };
+  const auto resultAnimator = [this]() -> Animator& {
+    return Require(Require(settlement, "settlement").m_Animator, "settlement.m_Animator");
+  };
+  while (lipState().NormalizedTime() <= 0.9f) co_yield nullptr;
 
   Require(LevelUI::s_levelUI, "the level label").GetSceneObject()->SetActive(false);
 
   Screenshot& camera = Require(screenshot, "screenshot");
   Settlement& result = Require(settlement, "settlement");
   Image& photo = Require(result.photo, "settlement.photo");
-  Animator& resultAnimator = Require(result.m_Animator, "settlement.m_Animator");
+  resultAnimator();  // every part of the result screen is there before the photo is taken
   Texture2D* shot = camera.CaptureCamera();
   const Rect photoRect{0, 0, static_cast<float>(static_cast<int>(camera.WHUV.x * camera.wProportion)),
                        static_cast<float>(static_cast<int>(camera.WHUV.y * camera.hProportion))};
@@ -109,12 +116,12 @@ platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Anima
 
   result.percentageCompletion = PlateControl::PercentageCompletion();
   result.GetSceneObject()->SetActive(true);
-  resultAnimator.SetBool("Win", Won());
+  resultAnimator().SetBool("Win", Won());
 
   // The information tested after a wait was read before it.
-  AnimatorStateInfo info = resultAnimator.GetCurrentAnimatorStateInfo(0);
+  AnimatorStateInfo info = resultAnimator().GetCurrentAnimatorStateInfo(0);
   while (!InStateNear(info, {"SettlementSuccessful", "SettlementFailure"})) {
-    info = Require(result.m_Animator, "settlement.m_Animator").GetCurrentAnimatorStateInfo(0);
+    info = resultAnimator().GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
   StartRoutine(End());
