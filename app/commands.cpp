@@ -85,6 +85,8 @@ int RunPlay(const AppOptions& options) {
   std::shared_ptr<Recording> recording;
   if (!options.record.empty()) {
     recording = std::make_shared<Recording>();
+    // A play is not recorded for nothing: the file must be writable before it starts.
+    if (!recording->Save(options.record)) return 1;
     recording->screenWidth = options.screenWidth;
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
