@@ -12,10 +12,10 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -76,6 +76,12 @@ Json ToJson(const SettingsStore::Value& value) {
 
 using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
 
+// A key or a value as a message shows it: a damaged file's may be megabytes long.
+std::string Shortened(std::string_view text) {
+  constexpr size_t kShown = 60;
+  return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
+
 // What could be read of a settings file.
 struct Parsed {
   Values values;
@@ -119,7 +125,7 @@ Parsed Parse(const std::string& text, const std::string& file) {
       Log::Warning(
           "the settings file '{}': the setting '{}' is dropped: {} is not {{\"string\": text}}, {{\"int\": n}} "
           "or {{\"float\": x}} within range",
-          file, key, entry.dump(-1, ' ', false, Json::error_handler_t::replace));
+          file, Shortened(key), Shortened(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
     }
   }
   if (unknown > 0) Log::Info("the settings file '{}': {} settings of the newer version are left out", file, unknown);
@@ -172,16 +178,20 @@ void SettingsStore::RemoveLeftoverTemporaryFiles() const {
 
 bool SettingsStore::KeepBadCopy() {
   const std::string prefix = file_.filename().string() + ".corrupt-";
-  std::vector<std::pair<long, std::filesystem::path>> copies;
+  // Copies are numbered from 1; other names that look alike are not ours.
+  constexpr int kLastNumber = 1'000'000'000;
+  std::vector<std::pair<int, std::filesystem::path>> copies;
   for (const auto& copy : Files::ListFiles(file_.parent_path())) {
     const std::string name = copy.filename().string();
     if (!name.starts_with(prefix)) continue;
-    char* end = nullptr;
-    const long number = std::strtol(name.c_str() + prefix.size(), &end, 10);
-    if (end != name.c_str() + prefix.size() && *end == '\0') copies.emplace_back(number, copy);
+    int number = 0;
+    const char* digits = name.c_str() + prefix.size();
+    const char* end = name.c_str() + name.size();
+    const auto [parsed, error] = std::from_chars(digits, end, number);
+    if (error == std::errc() && parsed == end && number > 0 && number < kLastNumber) copies.emplace_back(number, copy);
   }
   std::sort(copies.begin(), copies.end());
-  const long next = copies.empty() ? 1 : copies.back().first + 1;
+  const int next = copies.empty() ? 1 : copies.back().first + 1;
   // The oldest copies make room for the newest.
   for (size_t i = 0; i + kMaxBadCopies <= copies.size(); ++i) Files::Delete(copies[i].second);
   const std::filesystem::path copy = file_.string() + ".corrupt-" + std::to_string(next);
