@@ -230,8 +230,7 @@ TEST_F(StageTest, AValueOutsideItsFieldsRangeIsBroughtInWithAWarningNamingIt) {
       "Wild.json: at /objects/1/components/0/fieldOfView: 1e+39 is beyond the range of a float; using 3.4028235e+38",
       "Wild.json: at /objects/1/components/0/fieldOfView: 3.4028235e+38 is outside 1..179; using 179",
       "Wild.json: at /objects/2/components/0/segments: 2147483647 is outside 0..256; using 256",
-      "Wild.json: at /objects/3/components/0/mode: 1.8446744073709552e+19 is beyond the range of an integer; using "
-      "2147483647",
+      "at /objects/3/components/0/mode: 1.8446744073709552e+19 is beyond the range of an integer; using 2147483647",
       "Wild.json: at /objects/3/components/0/speed: -1e+39 is beyond the range of a float; using -3.4028235e+38",
   };
   for (const char* warning : warnings) EXPECT_TRUE(log_.Contains(LogLevel::Warning, warning)) << warning;
