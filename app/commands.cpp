@@ -1,5 +1,5 @@
-// The sub-commands `play` and `snapshot` (the demo and the level check have
-// files of their own).
+// The sub-commands `play` and `snapshot`, and what every command shares (the
+// demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
 #include "app/recording.h"
 
