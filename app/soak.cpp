@@ -26,7 +26,8 @@ bool Soak(platform::Engine& engine, int levels, int every, const std::function<v
     }
     if (played % every != 0 && played != levels) continue;
     report({played, platform::SystemInfo::ResidentMemoryBytes().value_or(0),
-            platform::ObjectRegistry::Instance().LiveCount(), engine.GetScene().BehaviourCount()});
+            platform::SystemInfo::HeapInUseBytes().value_or(0), platform::ObjectRegistry::Instance().LiveCount(),
+            engine.GetScene().BehaviourCount()});
   }
   return true;
 }
@@ -36,13 +37,14 @@ int RunSoak(const AppOptions& options) {
   if (!HasStages(engine)) return 1;
   LevelUI::level = 0;
   engine.GetStages().Load(0);
-  std::printf("%8s %14s %12s %10s\n", "levels", "resident KiB", "live objects", "behaviours");
+  std::printf("%8s %14s %10s %12s %10s\n", "levels", "resident KiB", "heap KiB", "live objects", "behaviours");
   SoakSample first, last;
   const bool played = Soak(engine, options.levels, std::max(1, options.every), [&](const SoakSample& sample) {
     if (first.levels == 0) first = sample;
     last = sample;
-    std::printf("%8d %14llu %12zu %10zu\n", sample.levels, static_cast<unsigned long long>(sample.residentBytes / 1024),
-                sample.liveObjects, sample.behaviours);
+    std::printf("%8d %14llu %10llu %12zu %10zu\n", sample.levels,
+                static_cast<unsigned long long>(sample.residentBytes / 1024),
+                static_cast<unsigned long long>(sample.heapBytes / 1024), sample.liveObjects, sample.behaviours);
     std::fflush(stdout);
   });
   if (first.levels > 0 && first.residentBytes > 0) {

@@ -18,6 +18,7 @@ namespace app {
 struct SoakSample {
   int levels = 0;  // played so far
   std::uint64_t residentBytes = 0;
+  std::uint64_t heapBytes = 0;  // what the allocations hold; 0 where unknown
   size_t liveObjects = 0;
   size_t behaviours = 0;
 };

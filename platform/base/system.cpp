@@ -1,5 +1,6 @@
 #include "platform/base/system.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,6 +98,15 @@ bool SystemInfo::IsEditor() { return inEditor; }
 void SystemInfo::SetEditor(bool editor) { inEditor = editor; }
 bool SystemInfo::IsDevelopmentBuild() { return developmentShortcuts; }
 void SystemInfo::SetDevelopmentBuild(bool development) { developmentShortcuts = development; }
+
+std::optional<std::uint64_t> SystemInfo::HeapInUseBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
+#else
+  return std::nullopt;
+#endif
+}
 
 std::optional<std::uint64_t> SystemInfo::ResidentMemoryBytes() {
   // Linux: /proc/self/statm holds the total and the resident pages.

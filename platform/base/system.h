@@ -86,6 +86,9 @@ class SystemInfo {
   // The memory the process holds in RAM (its resident set), in bytes;
   // nullopt where the system does not tell.
   static std::optional<std::uint64_t> ResidentMemoryBytes();
+  // The bytes the program's allocations hold now (without the allocator's
+  // free pages and what libraries map themselves); nullopt where unknown.
+  static std::optional<std::uint64_t> HeapInUseBytes();
 };
 
 }  // namespace platform
