@@ -19,11 +19,22 @@
 
 namespace fuzzing {
 
-// A scratch folder on a memory file system where there is one: the targets
-// write each input to a file, and saves flush to the disk.
+// A scratch folder of this process on a memory file system where there is
+// one: the targets write each input to a file, and saves flush to the disk.
+// libFuzzer ends its processes without running destructors, so the folders
+// of processes that are gone are removed here.
 inline std::filesystem::path ScratchFolder() {
   const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-  const auto folder = base / ("lipstick-fuzz-" + std::to_string(::getpid()));
+  const std::string prefix = "lipstick-fuzz-";
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::string pid = name.substr(prefix.size());
+    if (pid.find_first_not_of("0123456789") == std::string::npos && !std::filesystem::exists("/proc/" + pid))
+      std::filesystem::remove_all(entry.path(), ignored);
+  }
+  const auto folder = base / (prefix + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   return folder;
 }

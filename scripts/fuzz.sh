@@ -72,5 +72,9 @@ for target in "${targets[@]}"; do
     summary+=("$(printf '%-11s %12s executions  %6s per second' "$target" "${executions:-?}" "${rate:-?}")")
   fi
 done
+# The targets' scratch folders (their processes end without cleaning up).
+for scratch in /dev/shm/lipstick-fuzz-* /tmp/lipstick-fuzz-*; do
+  [[ -d "$scratch" && ! -d "/proc/${scratch##*-}" ]] && rm -rf "$scratch"
+done
 printf '%s\n' "${summary[@]}"
 exit "$failed"
