@@ -6,8 +6,9 @@
 #include <string>
 
 namespace platform {
+class Engine;
 struct EngineOptions;
-}
+}  // namespace platform
 
 namespace app {
 
@@ -24,6 +25,10 @@ struct AppOptions {
   bool screens = false;  // demo: also save the screens of each level's moments
   bool finish = false;   // snapshot: finish the level in the first frame
   std::filesystem::path out;
+  int levels = 1000;                // soak: levels to play
+  int every = 100;                  // soak: levels between reports
+  std::filesystem::path record;     // play: where to write the recording
+  std::filesystem::path recording;  // replay: the recording to play back
 };
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.
@@ -35,9 +40,15 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
 // too; call it once the engine exists. Nothing without --lang.
 void ApplyLanguage(const AppOptions& options);
 
+// False, after saying so on the error stream, when the engine's assets folder
+// is missing or has no stages in its build list: no command can run then.
+bool HasStages(platform::Engine& engine);
+
 int RunPlay(const AppOptions& options);
 int RunDemo(const AppOptions& options);
 int RunCheckLevels(const AppOptions& options);
 int RunSnapshot(const AppOptions& options);
+int RunSoak(const AppOptions& options);
+int RunReplay(const AppOptions& options);
 
 }  // namespace app

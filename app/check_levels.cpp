@@ -1,6 +1,7 @@
 #include "app/check_levels.h"
 
 #include "game/game_control.h"
+#include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "game/ray_point.h"
 #include "game/tool_control.h"
@@ -45,7 +46,7 @@ std::optional<LevelInfo> ReadActiveLevel() {
 }
 
 LevelCheck CheckLevel(const LevelInfo& level, int levelCount) {
-  LevelCheck check{level, LevelSearch::Analyse(level.sources, level.target, level.winPercentage), {}};
+  LevelCheck check{level, LevelSearch::Analyse(level.sources, level.target, level.winPercentage), {}, {}};
   const LevelAnalysis& a = check.analysis;
   const int number = level.buildIndex + 1;
   const int win = level.winPercentage;
@@ -63,14 +64,27 @@ LevelCheck CheckLevel(const LevelInfo& level, int levelCount) {
 }
 
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
-  std::vector<LevelInfo> levels;
+  std::vector<LevelCheck> checks;
   auto& stages = engine.GetStages();
   for (int index = 0; index < stages.StageCount(); ++index) {
+    const std::string& name = stages.BuildList()[static_cast<size_t>(index)];
+    const int loads = stages.LoadCount();
     stages.Load(index);
-    if (const auto level = ReadActiveLevel()) levels.push_back(*level);
+    // A stage that fails to load leaves the previous one active: never check that again in its place.
+    const bool loaded = stages.LoadCount() > loads && stages.ActiveName() == name;
+    const auto level = loaded ? ReadActiveLevel() : std::nullopt;
+    if (level) {
+      checks.push_back(CheckLevel(*level, LevelUI::kLevelCount));
+      continue;
+    }
+    // The game plays the first build indices as its levels; the stages after them may be anything.
+    if (loaded && index >= LevelUI::kLevelCount) continue;
+    LevelCheck failed;
+    failed.level.buildIndex = index;
+    failed.level.stage = name;
+    failed.unchecked = loaded ? "is not a level (it needs a PlateControl and a GameControl)" : "did not load";
+    checks.push_back(std::move(failed));
   }
-  std::vector<LevelCheck> checks;
-  for (const LevelInfo& level : levels) checks.push_back(CheckLevel(level, static_cast<int>(levels.size())));
   return checks;
 }
 
@@ -92,16 +106,24 @@ std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& r
 
 int RunCheckLevels(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");
     return 1;
   }
+  size_t unchecked = 0;
   bool allPass = true;
   std::printf("%-7s %-14s %4s %6s %-22s %6s %7s  %s\n", "level", "target", "win", "empty", "best single", "fewest",
               "2-move", "playable recipe (score, worst with 0.15 s either way)");
   for (const LevelCheck& check : checks) {
+    if (!check.unchecked.empty()) {
+      std::printf("%-7s %s  <- cannot be checked\n", check.level.stage.c_str(), check.unchecked.c_str());
+      allPass = false;
+      ++unchecked;
+      continue;
+    }
     const LevelAnalysis& a = check.analysis;
     const auto& t = check.level.target;
     const std::string target = fmt::format("({},{},{})", t.r, t.g, t.b);
@@ -119,7 +141,11 @@ int RunCheckLevels(const AppOptions& options) {
     for (const std::string& problem : check.problems) std::printf("        ^ %s\n", problem.c_str());
     allPass = allPass && check.Passes();
   }
-  std::printf("check-levels: %zu levels, %s\n", checks.size(), allPass ? "all good" : "SOME BREAK THE RULES");
+  if (unchecked > 0) {
+    std::printf("check-levels: %zu stages, %zu COULD NOT BE CHECKED\n", checks.size(), unchecked);
+  } else {
+    std::printf("check-levels: %zu levels, %s\n", checks.size(), allPass ? "all good" : "SOME BREAK THE RULES");
+  }
   return allPass ? 0 : 1;
 }
 

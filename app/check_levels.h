@@ -34,9 +34,12 @@ struct LevelInfo {
 struct LevelCheck {
   LevelInfo level;
   LevelAnalysis analysis;
+  // Why the stage could not be checked (it did not load, or is not a level);
+  // empty when it was.
+  std::string unchecked;
   // The rules of a good level that this one breaks, in words; empty if none.
   std::vector<std::string> problems;
-  bool Passes() const { return problems.empty(); }
+  bool Passes() const { return unchecked.empty() && problems.empty(); }
 };
 
 // At most this share of the two-move mixes may win from the fifth level on,
@@ -63,7 +66,9 @@ std::optional<LevelInfo> ReadActiveLevel();
 // - the last level takes three moves;
 // - some recipe wins even with each move's contact 0.15 s shorter or longer.
 LevelCheck CheckLevel(const LevelInfo& level, int levelCount);
-// Loads each stage of the build list in turn and checks those that are levels.
+// Loads each stage of the build list in turn and checks it. Every stage must
+// load, and those at the levels' build indices must be levels, or the check
+// says why it could not be made; other stages that are not levels are left out.
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine);
 // "Ruby (plate empty), then Coral for 40 ticks (2.00 s, p 60)".
 std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& recipe);

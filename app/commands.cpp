@@ -1,6 +1,7 @@
-// The sub-commands `play` and `snapshot` (the demo and the level check have
-// files of their own).
+// The sub-commands `play` and `snapshot`, and what every command shares (the
+// demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
+#include "app/recording.h"
 
 #include "game/level_ui.h"
 
@@ -13,10 +14,12 @@
 #include "platform/render/graphics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
 
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace app {
@@ -61,6 +64,20 @@ void ApplyLanguage(const AppOptions& options) {
   }
 }
 
+bool HasStages(platform::Engine& engine) {
+  const std::filesystem::path& folder = engine.Options().assetsFolder;
+  if (!platform::Files::DirectoryExists(folder)) {
+    std::fprintf(stderr, "lipstick: the assets folder '%s' does not exist\n", folder.string().c_str());
+    return false;
+  }
+  if (engine.GetStages().StageCount() == 0) {
+    std::fprintf(stderr, "lipstick: the assets folder '%s' has no stages (its stages/build_list.json names none)\n",
+                 folder.string().c_str());
+    return false;
+  }
+  return true;
+}
+
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
   const auto x = text.find('x');
   if (x == std::string::npos) return std::nullopt;
@@ -75,16 +92,24 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 
 int RunPlay(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
+  if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
-  if (engine.GetStages().StageCount() == 0) {
-    platform::Log::Info("play: the build list has no stages; showing an empty screen until quit");
-  } else {
-    // The level is the game's own state: the label and the next level follow it.
-    LevelUI::level = options.level - 1;
-    engine.GetStages().Load(LevelUI::level);
+  // The level is the game's own state: the label and the next level follow it.
+  LevelUI::level = options.level - 1;
+  engine.GetStages().Load(LevelUI::level);
+  std::shared_ptr<Recording> recording;
+  if (!options.record.empty()) {
+    recording = std::make_shared<Recording>();
+    // A play is not recorded for nothing: the file must be writable before it starts.
+    if (!recording->Save(options.record)) return 1;
+    recording->screenWidth = options.screenWidth;
+    recording->screenHeight = options.screenHeight;
+    recording->device = options.device;
+    recording->level = options.level;
+    RecordFrames(engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
@@ -103,11 +128,17 @@ int RunPlay(const AppOptions& options) {
     if (next < now - period) next = now;
     std::this_thread::sleep_until(next);
   }
+  if (recording) {
+    if (!recording->Save(options.record)) return 1;
+    platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                        recording->photos.size(), options.record.string());
+  }
   return 0;
 }
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.

@@ -46,13 +46,19 @@ constexpr int kMoveCap = 600;
 // A tool flies home for a second and its head grows back for another.
 constexpr int kToolReturnFrames = 130;
 
+// The player aims through the main camera; a stage without one cannot be played.
 Vector2 ScreenPointOf(Vector3 world) {
-  const Vector3 screen = platform::Camera::Main()->WorldToScreenPoint(world);
+  const Vector3 screen =
+      platform::Require(platform::Camera::Main(), "the stage has no main camera").WorldToScreenPoint(world);
   return {screen.x, screen.y};
 }
 
 // Where a dragged tool's head meets the plate: its centre.
-Vector3 PlateCentreWorld() { return StageComponents<PlateControl>().front()->GetTransform()->Position(); }
+Vector3 PlateCentreWorld() {
+  const auto plates = StageComponents<PlateControl>();
+  if (plates.empty()) throw platform::MissingReferenceError("the stage has no plate");
+  return plates.front()->GetTransform()->Position();
+}
 Vector2 PlateCentre() { return ScreenPointOf(PlateCentreWorld()); }
 
 // The middle of a tool or brush body (its collider is centred half-way up).
@@ -153,6 +159,15 @@ void LevelPlayer::Click(Vector2 at) {
 }
 
 bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
+  try {
+    return PlayMoveOrThrow(level, move);
+  } catch (const platform::MissingReferenceError& e) {
+    platform::Log::Error("demo: move {} of '{}' cannot be played: {}", move.source, level.stage, e.what());
+    return false;
+  }
+}
+
+bool LevelPlayer::PlayMoveOrThrow(const LevelInfo& level, const MixMove& move) {
   const auto tools = StageComponents<ToolControl>();
   const auto brushes = StageComponents<RayPoint>();
   const auto index = static_cast<size_t>(move.source);
@@ -200,8 +215,9 @@ bool LevelPlayer::PlayMove(const LevelInfo& level, const MixMove& move) {
 
 bool LevelPlayer::ClickFinish() {
   platform::SceneObject* finish = platform::SceneObject::Find("FinishButton");
-  if (finish == nullptr) return false;
-  const platform::Rect rect = finish->GetComponent<platform::RectTransform>()->GetScreenRect();
+  const auto* button = finish != nullptr ? finish->GetComponent<platform::RectTransform>() : nullptr;
+  if (button == nullptr) return false;
+  const platform::Rect rect = button->GetScreenRect();
   Click({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
   return true;
 }
@@ -215,18 +231,24 @@ bool LevelPlayer::FollowToNextStage() {
   return false;
 }
 
-void LevelPlayer::KeepPhoto() {
-  if (photo_ != nullptr) return;
+platform::Texture2D* ShownResultPhoto() {
   for (Settlement* settlement : StageComponents<Settlement>()) {
+    if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
     platform::Image* image = settlement->photo.Get();
     platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
-    if (sprite == nullptr || sprite->GetTexture() == nullptr) continue;
-    // A copy that the stage load does not take away.
-    platform::Texture2D* shown = sprite->GetTexture();
-    photo_ = platform::New<platform::Texture2D>(shown->Width(), shown->Height(), shown->Format(), false);
-    photo_->SetPixels32(shown->GetPixels32());
-    photo_->SetSurvivesStageLoads(true);
+    if (sprite != nullptr && sprite->GetTexture() != nullptr) return sprite->GetTexture();
   }
+  return nullptr;
+}
+
+void LevelPlayer::KeepPhoto() {
+  if (photo_ != nullptr) return;
+  platform::Texture2D* shown = ShownResultPhoto();
+  if (shown == nullptr) return;
+  // A copy that the stage load does not take away.
+  photo_ = platform::New<platform::Texture2D>(shown->Width(), shown->Height(), shown->Format(), false);
+  photo_->SetPixels32(shown->GetPixels32());
+  photo_->SetSurvivesStageLoads(true);
 }
 
 bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile,
@@ -271,7 +293,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     report.photoTexture = photo;
     if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
   } else {
-    platform::Log::Error("demo: stage '{}' showed no result photo", level->stage);
+    platform::Log::Error("demo: stage '{}' never showed its result screen with the photo", level->stage);
     played = false;
   }
   return played;
@@ -296,6 +318,7 @@ std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
 
 int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
   const std::filesystem::path out = options.out;
   std::error_code error;

@@ -62,6 +62,9 @@ class LevelPlayer {
   platform::Texture2D* Photo() const { return photo_; }
 
  private:
+  // PlayMove's body; throws MissingReferenceError when the stage lacks what
+  // a player needs (a main camera, a plate).
+  bool PlayMoveOrThrow(const LevelInfo& level, const MixMove& move);
   void KeepPhoto();
   void WatchEnding();
   void Queue(const platform::InputEvent& event);
@@ -75,6 +78,9 @@ class LevelPlayer {
   bool lipsSaved_ = false;
   bool resultSaved_ = false;
 };
+
+// The photo on the result screen while the screen is shown; nullptr before.
+platform::Texture2D* ShownResultPhoto();
 
 struct DemoLevelReport {
   int level = 0;  // 1-based

@@ -31,8 +31,9 @@ int main(int argc, char** argv) {
 
   auto* play = cli.add_subcommand("play", "Play the game (in a window where there is a display)");
   play->add_option("--level", options.level, "Start at this level (1-7)")->check(CLI::Range(1, 7));
+  play->add_option("--record", options.record, "Record the play (its frames, input and photos) into this file");
   auto* demo = cli.add_subcommand("demo", "Play every level headless and write photos and a report");
-  demo->add_option("--out", options.out, "Output folder")->default_val("demo-output");
+  demo->add_option("--out", options.out, "Output folder (default demo-output)");
   demo->add_flag("--screens", options.screens,
                  "Also save each level's screens (start, drag, lips, result) and a lost level's result");
   auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
   snapshot->add_option("--out", options.out, "PNG file to write")->required();
   snapshot->add_flag("--finish", options.finish,
                      "Press the level's finish key (Space) in the first frame, to see the end of the level");
+
+  auto* soak = cli.add_subcommand("soak", "Play many levels in one process and report memory and live objects");
+  soak->add_option("--levels", options.levels, "Levels to play (default 1000)")->check(CLI::Range(1, 10000000));
+  soak->add_option("--every", options.every, "Levels between reports (default 100)")->check(CLI::Range(1, 10000000));
+
+  auto* replay = cli.add_subcommand("replay", "Play a recording back headless and write its result photos");
+  replay->add_option("FILE", options.recording, "A recording made by play --record")->required();
+  replay->add_option("--out", options.out, "Output folder (default replay-output)");
 
   CLI11_PARSE(cli, argc, argv);
 
@@ -55,8 +64,13 @@ int main(int argc, char** argv) {
     options.screenHeight = size->second;
   }
 
+  // Each command's own default output folder (options bound to one variable
+  // cannot each carry a default).
+  if (options.out.empty()) options.out = *replay ? "replay-output" : "demo-output";
   if (*demo) return app::RunDemo(options);
   if (*check) return app::RunCheckLevels(options);
   if (*snapshot) return app::RunSnapshot(options);
+  if (*soak) return app::RunSoak(options);
+  if (*replay) return app::RunReplay(options);
   return app::RunPlay(options);
 }

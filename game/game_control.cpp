@@ -18,6 +18,8 @@
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
+#include <fmt/format.h>
+
 #include <initializer_list>
 #include <string_view>
 
@@ -26,6 +28,7 @@ LIPSTICK_REGISTER(GameControl, "GameControl", [](auto& t) { t.Op("PaintedFinish"
 namespace {
 
 constexpr float kZoomedFieldOfView = 40;
+constexpr const char* kLipState = "tumokouhong";
 
 bool InStateNear(const platform::AnimatorStateInfo& info, std::initializer_list<std::string_view> names) {
   for (std::string_view name : names)
@@ -51,7 +54,7 @@ void GameControl::Update() {
     ending_ = true;
     HeldTool::ReleaseAll();
     StartRoutine(End());
-    settlement->GetSceneObject()->SetActive(false);
+    if (settlement) settlement->GetSceneObject()->SetActive(false);
   }
 }
 
@@ -62,22 +65,36 @@ void GameControl::PaintedFinish() {
   // A tool still held (a second finger pressed the finish) is let go first,
   // so that what it commits is in the score and it is home for the photo.
   HeldTool::ReleaseAll();
-  sample->SetActive(false);
+  if (sample) {
+    sample->SetActive(false);
+  } else {
+    LogMissing(*this, "sample", "not set; the play UI stays up");
+  }
   StartRoutine(Tumo());
-  SceneObject* camera = Camera::Main()->GetSceneObject();
-  Tween::Move(camera, posOne, 1);
-  Tween::Rotate(camera, Vector3{0, 180, 0}, 1);
+  if (Camera* camera = Camera::Main()) {
+    Tween::Move(camera->GetSceneObject(), posOne, 1);
+    Tween::Rotate(camera->GetSceneObject(), Vector3{0, 180, 0}, 1);
+  } else {
+    LogMissing(*this, "the main camera", "there is none to move to the character");
+  }
   Tween::DelayedCall(
       1,
       [this] {
+        if (!smearAni) {
+          LogMissing(*this, "smearAni", "not set; the lips are not made up and the level does not end");
+          return;
+        }
         smearAni->Play();
         StartRoutine(TumokouhongTracking(smearAni));
       },
       this);
 }
 
+// The routines below stop at the step that needs something the stage lacks
+// (Require logs it with this component); the level then does not advance.
+
 platform::Routine GameControl::Tumo() {
-  platform::Ref<platform::Camera> camera(platform::Camera::Main());
+  platform::Ref<platform::Camera> camera(&platform::Require(platform::Camera::Main(), "no main camera to zoom"));
   while (camera->fieldOfView > kZoomedFieldOfView) {
     camera->fieldOfView = camera->fieldOfView + (kZoomedFieldOfView - camera->fieldOfView) * 0.15f;
     co_yield nullptr;
@@ -86,42 +103,56 @@ platform::Routine GameControl::Tumo() {
 
 platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Animation> animation) {
   using namespace platform;
-  while ((*animation)["tumokouhong"]->NormalizedTime() <= 0.9f) co_yield nullptr;
+  // Looked up afresh after every wait: only the references know whether what
+  // they name is still there.
+  const auto lipState = [&animation]() -> AnimationState& {
+    return Require(Require(animation, "smearAni").GetState(kLipState),
+                   fmt::format("smearAni: the animation has no state '{}'", kLipState));
+  };
+  const auto resultAnimator = [this]() -> Animator& {
+    return Require(Require(settlement, "settlement").m_Animator, "settlement.m_Animator");
+  };
+  while (lipState().NormalizedTime() <= 0.9f) co_yield nullptr;
 
-  LevelUI::s_levelUI->GetSceneObject()->SetActive(false);
+  Require(LevelUI::s_levelUI, "the level label").GetSceneObject()->SetActive(false);
 
-  Texture2D* shot = screenshot->CaptureCamera();
-  const Rect photoRect{0, 0, static_cast<float>(static_cast<int>(screenshot->WHUV.x * screenshot->wProportion)),
-                       static_cast<float>(static_cast<int>(screenshot->WHUV.y * screenshot->hProportion))};
-  settlement->photo->SetSprite(Sprite::Create(shot, photoRect, Vector2{0, 0}));
+  Screenshot& camera = Require(screenshot, "screenshot");
+  Settlement& result = Require(settlement, "settlement");
+  Image& photo = Require(result.photo, "settlement.photo");
+  resultAnimator();  // every part of the result screen is there before the photo is taken
+  Texture2D* shot = camera.CaptureCamera();
+  const Rect photoRect{0, 0, static_cast<float>(static_cast<int>(camera.WHUV.x * camera.wProportion)),
+                       static_cast<float>(static_cast<int>(camera.WHUV.y * camera.hProportion))};
+  photo.SetSprite(Sprite::Create(shot, photoRect, Vector2{0, 0}));
 
-  settlement->percentageCompletion = PlateControl::PercentageCompletion();
-  settlement->GetSceneObject()->SetActive(true);
-  settlement->m_Animator->SetBool("Win", Won());
+  result.percentageCompletion = PlateControl::PercentageCompletion();
+  result.GetSceneObject()->SetActive(true);
+  resultAnimator().SetBool("Win", Won());
 
   // The information tested after a wait was read before it.
-  AnimatorStateInfo info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
+  AnimatorStateInfo info = resultAnimator().GetCurrentAnimatorStateInfo(0);
   while (!InStateNear(info, {"SettlementSuccessful", "SettlementFailure"})) {
-    info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
+    info = resultAnimator().GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
   StartRoutine(End());
-  settlement->GetSceneObject()->SetActive(false);
+  Require(settlement, "settlement").GetSceneObject()->SetActive(false);
 }
 
 platform::Routine GameControl::End() {
   using namespace platform;
-  Tween::Move(Camera::Main()->GetSceneObject(), posTwo, 1);
+  Tween::Move(Require(Camera::Main(), "no main camera to move to the reaction").GetSceneObject(), posTwo, 1);
   co_yield Seconds(1);
 
   const bool won = Won();
-  std::vector<Animator*> found = girl->GetComponentsInChildren<Animator>(false);
-  if (found.empty()) co_return;  // the stage lacks the reaction animator: the level does not advance
+  std::vector<Animator*> found = Require(girl, "girl").GetComponentsInChildren<Animator>(false);
+  if (found.empty()) throw MissingReferenceError("girl: no active Animator on it or under it to react");
   std::vector<Ref<Animator>> animators(found.begin(), found.end());
+  if (won && !win) LogMissing(*this, "win", "not set; the win banner is not shown");
   for (auto& animator : animators) {
     if (won) {
       animator->SetInteger("value", 1);
-      win->SetActive(true);
+      if (win) win->SetActive(true);
     } else {
       animator->SetInteger("value", 2);
     }
@@ -130,7 +161,7 @@ platform::Routine GameControl::End() {
   Ref<Animator> reaction = animators.front();
   AnimatorStateInfo info = reaction->GetCurrentAnimatorStateInfo(0);
   while (!InStateNear(info, {"head_yes", "head_no"})) {
-    info = reaction->GetCurrentAnimatorStateInfo(0);
+    info = Require(reaction, "the reaction animator").GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
 

@@ -17,10 +17,12 @@ void HeldTool::ReleaseAll() {
     if (tool) dynamic_cast<HeldTool*>(tool.Get())->Release();
 }
 
-platform::Vector3 PointerWorldPoint(float depth) {
+std::optional<platform::Vector3> PointerWorldPoint(float depth) {
   using namespace platform;
+  const Camera* camera = Camera::Main();
+  if (camera == nullptr) return std::nullopt;
   const Vector3 pointer = Input::MousePosition();
-  return Camera::Main()->ScreenToWorldPoint(Vector3{pointer.x, pointer.y, depth});
+  return camera->ScreenToWorldPoint(Vector3{pointer.x, pointer.y, depth});
 }
 
 void StopTweens(platform::Transform* transform) {

@@ -6,6 +6,8 @@
 
 #include "platform/base/math.h"
 
+#include <optional>
+
 namespace platform {
 class Transform;
 }
@@ -29,8 +31,9 @@ class HeldTool {
   static inline int dragsBegun_ = 0;
 };
 
-// The world point under the pointer at the given camera depth.
-platform::Vector3 PointerWorldPoint(float depth);
+// The world point under the pointer at the given depth from the main
+// camera; nothing without a main camera.
+std::optional<platform::Vector3> PointerWorldPoint(float depth);
 // Ends the tweens that act on a transform and its components: a tool picked
 // up again on its way home stops flying there.
 void StopTweens(platform::Transform* transform);

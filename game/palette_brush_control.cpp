@@ -25,12 +25,17 @@ void PaletteBrushControl::OnBeginDrag(platform::PointerEventData&) {
   held_ = true;
   NoteDragBegun();
   GetTransform()->SetEulerAngles(dragEul);
-  depth_ = Camera::Main()->WorldToScreenPoint(GetTransform()->Position()).z;
+  if (const Camera* camera = Camera::Main()) {
+    depth_ = camera->WorldToScreenPoint(GetTransform()->Position()).z;
+  } else {
+    LogMissing(*this, "the main camera", "there is none; the pot cannot follow the pointer");
+  }
   brush->InvokeRepeating("EmitRays", kFirstStamp, kStampRate);
 }
 
 void PaletteBrushControl::OnDrag(platform::PointerEventData&) {
-  if (held_) GetTransform()->SetPosition(PointerWorldPoint(depth_));
+  if (!held_) return;
+  if (const auto point = PointerWorldPoint(depth_)) GetTransform()->SetPosition(*point);
 }
 
 void PaletteBrushControl::OnEndDrag(platform::PointerEventData&) { Finish(); }

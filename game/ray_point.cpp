@@ -18,10 +18,10 @@ void RayPoint::EmitRays() {
   using namespace platform;
   RaycastHit hit;
   if (!Physics::Raycast(Ray(GetTransform()->Position(), GetTransform()->Forward()), hit)) return;
+  Texture2D& target = Require(texture, "texture");
   GameSounds::StartLoop(GameSounds::kPaintLoop);
   if (proportion > 50) proportion -= 1;
 
-  Texture2D& target = *texture;
   const int width = target.Width();
   const int height = target.Height();
   const int r = radius;
@@ -56,7 +56,7 @@ void RayPoint::SetData(platform::Color32 _color32, platform::Texture2D* _texture
 
 void RayPoint::Transfer(platform::FieldTransfer& t) {
   Super::Transfer(t);
-  t.Field("radius", radius);
+  t.Field("radius", radius, 0, kMaxRadius);
   t.Field("textureRCurve", textureRCurve);
   t.Field("color32", color32);
   t.Field("texture", texture);

@@ -14,7 +14,8 @@ class RayPoint : public platform::Behaviour {
   LIPSTICK_OBJECT(RayPoint, platform::Behaviour)
 
  public:
-  // Stamp radius in texture pixels.
+  // Stamp radius in texture pixels; a stage may give up to kMaxRadius.
+  static constexpr int kMaxRadius = 1024;
   int radius = 8;
   // Paint weight by the normalised distance from the stamp's centre.
   platform::AnimationCurve textureRCurve;

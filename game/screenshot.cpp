@@ -17,11 +17,12 @@ platform::RectInt Screenshot::PhotoRect() const {
 
 platform::Texture2D* Screenshot::CaptureCamera() {
   using namespace platform;
+  Camera& camera = Require(mainCamera, "mainCamera");
   const int width = Screen::Width();
   const int height = Screen::Height();
   auto* target = New<RenderTarget>(width, height, 10);
-  mainCamera->SetTargetTexture(target);
-  mainCamera->Render();
+  camera.SetTargetTexture(target);
+  camera.Render();
   RenderTarget::SetActive(target);
 
   // Only the photo's rectangle is read back: the pixels are those of a full
@@ -34,7 +35,7 @@ platform::Texture2D* Screenshot::CaptureCamera() {
   photo->SetPixels32(cut->GetPixels32());
   photo->Apply();
 
-  mainCamera->SetTargetTexture(nullptr);
+  camera.SetTargetTexture(nullptr);
   RenderTarget::SetActive(nullptr);
   target->Release();
   Object::Destroy(target);

@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 
 #include <string>
+#include <utility>
 
 LIPSTICK_REGISTER(Settlement, "Settlement");
 
@@ -17,17 +18,29 @@ constexpr int kPointsPerTick = 5;
 void Settlement::Start() { StartRoutine(SuccessfulEnd()); }
 
 platform::Routine Settlement::SuccessfulEnd() {
+  using platform::Require;
+  // The count goes on without a missing bar or label; without the animator
+  // it cannot start or end.
+  const std::pair<const char*, bool> parts[] = {
+      {"SettlementProgressBar_I_Image", SettlementProgressBar_I_Image.Alive()},
+      {"SettlementProgressBar_I_ghosting_Image", SettlementProgressBar_I_ghosting_Image.Alive()},
+      {"CountNum_Text", CountNum_Text.Alive()},
+      {"CountNum_ghosting_Text", CountNum_ghosting_Text.Alive()},
+  };
+  for (const auto& [field, present] : parts)
+    if (!present) platform::LogMissing(*this, field, "not set; the count is not shown there");
+
   // Wait out the intro; the information tested after a wait was read before it.
-  platform::AnimatorStateInfo info = m_Animator->GetCurrentAnimatorStateInfo(0);
+  platform::AnimatorStateInfo info = Require(m_Animator, "m_Animator").GetCurrentAnimatorStateInfo(0);
   while (info.IsName("SettlementStar")) {
-    info = m_Animator->GetCurrentAnimatorStateInfo(0);
+    info = Require(m_Animator, "m_Animator").GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
   float counted = 0;
   for (;;) {
     const auto score = static_cast<float>(percentageCompletion);
     if (!(counted < score)) {
-      m_Animator->SetTrigger("End");
+      Require(m_Animator, "m_Animator").SetTrigger("End");
       GameSounds::PlayEffect(m_Animator->GetBool("Win") ? GameSounds::kWin : GameSounds::kLose);
       co_return;
     }
@@ -37,11 +50,11 @@ platform::Routine Settlement::SuccessfulEnd() {
     // A tick for every five points counted.
     if (static_cast<int>(counted) / kPointsPerTick > before / kPointsPerTick)
       GameSounds::PlayEffect(GameSounds::kCountTick);
-    SettlementProgressBar_I_Image->SetFillAmount(counted / 100);
-    SettlementProgressBar_I_ghosting_Image->SetFillAmount(counted / 100);
+    for (platform::Image* bar : {SettlementProgressBar_I_Image.Get(), SettlementProgressBar_I_ghosting_Image.Get()})
+      if (bar != nullptr) bar->SetFillAmount(counted / 100);
     const std::string shown = std::to_string(static_cast<int>(counted));
-    CountNum_Text->SetText(shown);
-    CountNum_ghosting_Text->SetText(shown);
+    for (platform::Text* label : {CountNum_Text.Get(), CountNum_ghosting_Text.Get()})
+      if (label != nullptr) label->SetText(shown);
     co_yield nullptr;
   }
 }

@@ -2,12 +2,11 @@
 
 #include "game/game_sounds.h"
 #include "game/plate_control.h"
+#include "game/tinted_material.h"
 
 #include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/render/material.h"
-#include "platform/render/renderer.h"
 #include "platform/tween/tween.h"
 
 LIPSTICK_REGISTER(ToolControl, "ToolControl", [](auto& t) { t.Op("SetColor", &ToolControl::SetColor); });
@@ -24,14 +23,20 @@ void ToolControl::Start() {
   using namespace platform;
   Point = GetComponent<PaintDecal>();
   hitBetween = GetComponent<HitBetween>();
+  // A tool that lacks a part still drags and commits its colour; it only
+  // leaves out what that part does.
+  if (!Point) LogMissing(*this, "Point", "the tool has no PaintDecal; it paints nothing");
+  if (!hitBetween) LogMissing(*this, "hitBetween", "the tool has no HitBetween; it paints nothing");
   oldPosition = GetTransform()->Position();
   oldEul = GetTransform()->EulerAngles();
-  headOldPos = head->LocalPosition();
-  auto* headRenderer = head->GetComponent<MeshRenderer>();
-  Material* headMaterial = Material::CopyOf(*headRenderer->GetMaterial());
-  headMaterial->SetColor(ToColor(lipstickColor32));
-  headRenderer->SetMaterial(headMaterial);
-  Point->color = ToColor(lipstickColor32);
+  if (Transform* headTransform = head.Get()) {
+    headOldPos = headTransform->LocalPosition();
+    GiveTintedMaterial(*this, "head", *headTransform->GetSceneObject(), ToColor(lipstickColor32));
+  } else {
+    LogMissing(*this, "head", "not set; the tool has no head to colour and wear down");
+  }
+  if (!model) LogMissing(*this, "model", "not set; the tool's model stays where it is");
+  if (Point) Point->color = ToColor(lipstickColor32);
 }
 
 void ToolControl::OnBeginDrag(platform::PointerEventData&) {
@@ -43,32 +48,40 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   held_ = true;
   NoteDragBegun();
   GetTransform()->SetEulerAngles(dragEul);
-  model->SetLocalPosition(movePos);
-  screenPoint = Camera::Main()->WorldToScreenPoint(GetTransform()->Position());
+  if (model) model->SetLocalPosition(movePos);
+  if (const Camera* camera = Camera::Main()) {
+    screenPoint = camera->WorldToScreenPoint(GetTransform()->Position());
+  } else {
+    LogMissing(*this, "the main camera", "there is none; the tool cannot follow the pointer");
+  }
   InvokeRepeating("SetColor", kFirstTick, kTickRate);
-  hitBetween->SetEnabled(true);
+  if (hitBetween) hitBetween->SetEnabled(true);
   proportion = 100;
   GameSounds::PlayEffect(GameSounds::kPickUp);
 }
 
 void ToolControl::OnDrag(platform::PointerEventData&) {
-  if (held_) GetTransform()->SetPosition(PointerWorldPoint(screenPoint.z));
+  if (!held_) return;
+  // Without a main camera (reported when the drag began) the tool stays put.
+  if (const auto point = PointerWorldPoint(screenPoint.z)) GetTransform()->SetPosition(*point);
 }
 
 void ToolControl::SetColor() {
   using namespace platform;
-  Transform* pointA = hitBetween->pointA.Get();
+  const HitBetween* painter = hitBetween.Get();
+  if (painter == nullptr) return;  // reported at the start
   RaycastHit hit;
-  if (!Physics::Raycast(Ray(pointA->Position(), pointA->Forward()), hit)) {
+  if (!Physics::Raycast(painter->PaintRay(), hit)) {
     GameSounds::StopEffect(GameSounds::kPaintLoop);
     return;
   }
   GameSounds::StartLoop(GameSounds::kPaintLoop);
   if (proportion > kLowestProportion) proportion -= 1;
-  Point->color = ToColor(PlateControl::StrokeColor(lipstickColor32, proportion));
-  if (head->LocalPosition().y > 0) {
-    head->SetLocalPosition(head->LocalPosition() - headMoveValue);
-    model->SetLocalPosition(model->LocalPosition() + headMoveValue);
+  if (Point) Point->color = ToColor(PlateControl::StrokeColor(lipstickColor32, proportion));
+  Transform* headTransform = head.Get();
+  if (headTransform != nullptr && headTransform->LocalPosition().y > 0) {
+    headTransform->SetLocalPosition(headTransform->LocalPosition() - headMoveValue);
+    if (model) model->SetLocalPosition(model->LocalPosition() + headMoveValue);
   }
 }
 
@@ -78,18 +91,18 @@ void ToolControl::Release() {
   using namespace platform;
   if (!held_) return;
   held_ = false;
-  hitBetween->SetEnabled(false);
+  if (hitBetween) hitBetween->SetEnabled(false);
   GameSounds::StopEffect(GameSounds::kPaintLoop);
   GameSounds::PlayEffect(GameSounds::kRelease);
   if (PlateControl::IsEmpty() || proportion < kCommitBelow) {
     PlateControl::CommitMix(lipstickColor32, proportion);
     GameSounds::PlayEffect(GameSounds::kCommit);
   }
-  Point->color = ToColor(lipstickColor32);
+  if (Point) Point->color = ToColor(lipstickColor32);
   CancelInvoke();
   Tween::Move(GetTransform(), oldPosition, kReturnSeconds);
   Tween::Rotate(GetTransform(), oldEul, kReturnSeconds);
-  Tween::MoveLocal(model.Get(), Vector3::Zero(), kReturnSeconds);
+  if (model) Tween::MoveLocal(model.Get(), Vector3::Zero(), kReturnSeconds);
   // The head grows back once the tool is home.
   Ref<Transform> headRef = head;
   const Vector3 rest = headOldPos;

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds, and runs every test: the optimised build, then
 # the same sources under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# an optimised build with Clang.
-#   scripts/test.sh                 the three builds
+# an optimised build with Clang, then each fuzz target for a short time.
+#   scripts/test.sh                 the three builds and the fuzz targets
 #   scripts/test.sh --no-sanitize   the optimised GCC build only (quicker, for local work)
+# LIPSTICK_JOBS limits the parallel jobs (default: every core);
+# LIPSTICK_FUZZ_SECONDS sets the time of each fuzz target (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +18,7 @@ for arg in "$@"; do
 done
 
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${LIPSTICK_JOBS:-$(nproc)}
 
 run_suite() {
   local preset=$1
@@ -38,4 +40,5 @@ if ((sanitize)); then
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
   run_suite clang
+  LIPSTICK_JOBS=$jobs bash scripts/fuzz.sh --time "${LIPSTICK_FUZZ_SECONDS:-30}"
 fi

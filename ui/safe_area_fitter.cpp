@@ -65,15 +65,8 @@ bool SafeAreaFitter::NeedFitSafeArea(const Rect& safeArea) const {
 
 bool SafeAreaFitter::FitSafeArea(const Rect& safeArea) {
   const auto width = static_cast<float>(platform::Screen::Width());
+  // Never 0: the screen keeps at least one pixel each way.
   const auto height = static_cast<float>(platform::Screen::Height());
-  // Fractions of a screen without size would be NaN anchors.
-  if (width <= 0 || height <= 0) {
-    if (!_warnedNoScreen)
-      platform::Log::Warning("SafeAreaFitter->FitSafeArea: the screen of [{}] has no size [{}x{}], fit skipped",
-                             GetSceneObject()->Name(), width, height);
-    _warnedNoScreen = true;
-    return false;
-  }
   RecordOriginalAnchors();
   RectTransform& panel = *_panel;
   const Vector2 anchorMin{MatchFitMode(Left) ? safeArea.XMin() / width : _originalAnchorMin.x,

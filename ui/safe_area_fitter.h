@@ -91,7 +91,6 @@ class SafeAreaFitter : public platform::Behaviour {
   platform::Rect _lastSafeArea;
   std::int32_t _lastFitMode = 0;
   // The screen had no size at a fit; said once.
-  bool _warnedNoScreen = false;
 };
 
 }  // namespace Ferrano

@@ -98,7 +98,7 @@ int detail::TransferEnumName(FieldTransfer& t, const char* field, int value, std
   if (!t.Reading()) return value;
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == name) return static_cast<int>(i);
-  Log::Error("\"{}\": '{}' is not one of {}", field, name, fmt::join(names, ", "));
+  t.Report(LogLevel::Error, field, fmt::format("'{}' is not one of {}", name, fmt::join(names, ", ")));
   return value;
 }
 
@@ -135,6 +135,9 @@ void AnimationClip::SetCurve(std::string path, std::string property, AnimationCu
   }
   curves_.push_back({std::move(path), std::move(property), std::move(curve)});
   ParseTargets();
+  if (targets_.back().kind == Target::Kind::None)
+    Log::Warning("AnimationClip '{}': the property '{}' (path '{}') cannot be animated; the curve is ignored", Name(),
+                 curves_.back().property, curves_.back().path);
 }
 
 void AnimationClip::AddEvent(AnimationEvent event) {
@@ -170,12 +173,7 @@ AnimationClip::Target AnimationClip::ParseTarget(const std::string& property) {
 
 void AnimationClip::ParseTargets() {
   targets_.clear();
-  for (const CurveBinding& binding : curves_) {
-    targets_.push_back(ParseTarget(binding.property));
-    if (targets_.back().kind == Target::Kind::None)
-      Log::Warning("AnimationClip '{}': the property '{}' (path '{}') cannot be animated; the curve is ignored", Name(),
-                   binding.property, binding.path);
-  }
+  for (const CurveBinding& binding : curves_) targets_.push_back(ParseTarget(binding.property));
 }
 
 float AnimationClip::WrappedTime(double playTime, WrapMode mode) const {
@@ -283,6 +281,11 @@ void AnimationClip::Transfer(FieldTransfer& t) {
   t.Field("events", events_);
   if (t.Reading()) {
     ParseTargets();
+    for (size_t i = 0; i < curves_.size(); ++i)
+      if (targets_[i].kind == Target::Kind::None)
+        t.Report(LogLevel::Warning, "curves",
+                 fmt::format("curve {}: the property '{}' (path '{}') cannot be animated; the curve is ignored", i,
+                             curves_[i].property, curves_[i].path));
     std::stable_sort(events_.begin(), events_.end(), ByTime);
   }
 }

@@ -107,13 +107,12 @@ void AnimationCurve::Transfer(FieldTransfer& t) {
           key.outTangent = TangentFromFile(key.outTangent);
         }
         read.push_back(key);
-      } else {
-        Log::Error(
-            "AnimationCurve: key {} has {} numbers; a key is [time, value] or "
-            "[time, value, inTangent, outTangent]",
-            i, numbers);
       }
       t.EndList();
+      if (numbers != 2 && numbers != 4)
+        t.Report(LogLevel::Error, "",
+                 fmt::format("a key has {} numbers; a key is [time, value] or [time, value, inTangent, outTangent]",
+                             numbers));
     }
     keys_ = std::move(read);
     Normalise(keys_);

@@ -146,31 +146,35 @@ std::vector<AnimationClip*> AnimatorController::AnimationClips() const {
   return clips;
 }
 
-void AnimatorController::Validate() const {
+void AnimatorController::Validate(FieldTransfer& t) const {
+  // The problems belong to the layers field of the file being read.
+  const auto warn = [&t](const std::string& problem) { t.Report(LogLevel::Warning, "layers", problem); };
   const std::string label = Name().empty() ? "AnimatorController" : "AnimatorController '" + Name() + "'";
   for (const AnimatorLayer& layer : layers_) {
     if (!layer.defaultState.empty() && layer.FindState(layer.defaultState) < 0)
-      Log::Warning("{}, layer '{}': no default state '{}'", label, layer.name, layer.defaultState);
+      warn(fmt::format("{}, layer '{}': no default state '{}'", label, layer.name, layer.defaultState));
     for (const AnimatorTransition& transition : layer.transitions) {
       if (transition.from != AnimatorTransition::kAnyState && layer.FindState(transition.from) < 0)
-        Log::Warning("{}, layer '{}': a transition leaves the unknown state '{}'", label, layer.name, transition.from);
+        warn(fmt::format("{}, layer '{}': a transition leaves the unknown state '{}'", label, layer.name,
+                         transition.from));
       if (layer.FindState(transition.to) < 0)
-        Log::Warning("{}, layer '{}': a transition leads to the unknown state '{}'", label, layer.name, transition.to);
+        warn(fmt::format("{}, layer '{}': a transition leads to the unknown state '{}'", label, layer.name,
+                         transition.to));
       if (!transition.hasExitTime && transition.conditions.empty())
-        Log::Warning(
-            "{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
-            "never fires",
-            label, layer.name, transition.from, transition.to);
+        warn(
+            fmt::format("{}, layer '{}': the transition from '{}' to '{}' has neither conditions nor an exit time and "
+                        "never fires",
+                        label, layer.name, transition.from, transition.to));
       for (const AnimatorCondition& condition : transition.conditions) {
         size_t index = 0;
         const AnimatorParameter* parameter = FindParameter(*this, condition.parameter, index);
         if (parameter == nullptr)
-          Log::Warning("{}, layer '{}': a condition names the unknown parameter '{}'", label, layer.name,
-                       condition.parameter);
+          warn(fmt::format("{}, layer '{}': a condition names the unknown parameter '{}'", label, layer.name,
+                           condition.parameter));
         else if (!Accepts(condition.mode, parameter->type))
-          Log::Warning("{}, layer '{}': the condition {} cannot test the {} parameter '{}'", label, layer.name,
-                       kConditionModeNames[static_cast<size_t>(condition.mode)],
-                       kParameterTypeNames[static_cast<size_t>(parameter->type)], condition.parameter);
+          warn(fmt::format("{}, layer '{}': the condition {} cannot test the {} parameter '{}'", label, layer.name,
+                           kConditionModeNames[static_cast<size_t>(condition.mode)],
+                           kParameterTypeNames[static_cast<size_t>(parameter->type)], condition.parameter));
       }
     }
   }
@@ -187,7 +191,7 @@ size_t AnimatorController::MemorySize() const {
 void AnimatorController::Transfer(FieldTransfer& t) {
   t.Field("parameters", parameters_);
   t.Field("layers", layers_);
-  if (t.Reading()) Validate();
+  if (t.Reading()) Validate(t);
 }
 
 AnimatorController* AnimatorController::ReadInline(FieldTransfer& t, const char* field) {

@@ -122,7 +122,7 @@ class AnimatorController final : public Object {
   std::vector<AnimationClip*> AnimationClips() const;
   // Logs names that lead nowhere: unknown states and parameters, and
   // transitions that could never fire or would fire every step.
-  void Validate() const;
+  void Validate(FieldTransfer& t) const;
 
   size_t MemorySize() const override;
   void Transfer(FieldTransfer& t);

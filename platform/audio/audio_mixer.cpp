@@ -3,15 +3,16 @@
 #include "platform/audio/audio.h"
 
 #include "platform/base/log.h"
+#include "platform/scene/json_fields.h"
 #include "platform/scene/resources.h"
 #include "platform/storage/storage.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 
 namespace platform {
 
@@ -37,36 +38,43 @@ float AudioMixerGroup::Gain() const {
 
 std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string_view where) {
   auto mixer = std::make_shared<AudioMixer>();
-  // Depth first, so that the groups keep tree order.
-  auto addGroup = [&](auto& self, const nlohmann::json& node, AudioMixerGroup* parent, int depth) -> void {
-    if (!node.is_object()) throw std::runtime_error("a group must be an object");
-    const std::string name = node.value("name", "");
-    if (name.empty() || name.find('/') != std::string::npos)
-      throw std::runtime_error("a group needs a \"name\" without '/'");
+  // Depth first, so that the groups keep tree order; `at` is the group's JSON pointer.
+  auto addGroup = [&](auto& self, const nlohmann::json& node, const std::string& at, AudioMixerGroup* parent,
+                      int depth) -> void {
+    if (!node.is_object()) throw FieldError(at, "a group must be an object");
+    const auto name = node.find("name");
+    if (name == node.end() || !name->is_string() || name->get<std::string>().empty() ||
+        name->get<std::string>().find('/') != std::string::npos)
+      throw FieldError(at, "a group needs a \"name\" without '/'");
     if (depth > kMaxDepth || mixer->groups_.size() >= kMaxGroups)
-      throw std::runtime_error(fmt::format("more than {} groups or {} levels", kMaxGroups, kMaxDepth));
+      throw FieldError(at, fmt::format("more than {} groups or {} levels", kMaxGroups, kMaxDepth));
     auto group = std::make_shared<AudioMixerGroup>();
-    group->SetName(name);
-    group->path_ = parent != nullptr ? parent->Path() + "/" + name : name;
+    group->SetName(name->get<std::string>());
+    group->path_ = parent != nullptr ? parent->Path() + "/" + group->Name() : group->Name();
     for (const auto& known : mixer->groups_)
-      if (known->Path() == group->path_) throw std::runtime_error(fmt::format("group \"{}\" twice", group->path_));
+      if (known->Path() == group->path_) throw FieldError(at, fmt::format("group \"{}\" twice", group->path_));
     group->mixer_ = mixer.get();
     group->parent_ = parent;
-    group->volumeDb_ = node.value("volume", 0.0f);
-    if (!std::isfinite(group->volumeDb_)) throw std::runtime_error("a group volume must be a number");
+    if (const auto volume = node.find("volume"); volume != node.end()) {
+      if (!volume->is_number() || !(std::fabs(volume->get<double>()) <= FLT_MAX))
+        throw FieldError(at + "/volume", "a group volume must be a number of decibels");
+      group->volumeDb_ = volume->get<float>();
+    }
     mixer->groups_.push_back(group);
     if (auto children = node.find("children"); children != node.end()) {
-      if (!children->is_array()) throw std::runtime_error("\"children\" must be a list");
-      for (const auto& child : *children) self(self, child, group.get(), depth + 1);
+      if (!children->is_array()) throw FieldError(at + "/children", "\"children\" must be a list");
+      for (size_t i = 0; i < children->size(); ++i)
+        self(self, (*children)[i], fmt::format("{}/children/{}", at, i), group.get(), depth + 1);
     }
   };
   try {
     const auto document = nlohmann::json::parse(json);
+    if (!document.is_object()) throw FieldError("", "a mixer file is an object");
     const auto master = document.find("master");
-    if (master == document.end()) throw std::runtime_error("there is no \"master\" group");
-    addGroup(addGroup, *master, nullptr, 0);
+    if (master == document.end()) throw FieldError("/master", "there is no \"master\" group");
+    addGroup(addGroup, *master, "/master", nullptr, 0);
     if (auto exposed = document.find("exposed"); exposed != document.end()) {
-      if (!exposed->is_object()) throw std::runtime_error("\"exposed\" must map parameter names to group paths");
+      if (!exposed->is_object()) throw FieldError("/exposed", "\"exposed\" must map parameter names to group paths");
       for (const auto& item : exposed->items()) {
         const std::string& name = item.key();
         const nlohmann::json& path = item.value();
@@ -74,10 +82,18 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(std::string_view json, std::string
         const auto found = std::find_if(groups.begin(), groups.end(), [&path](const AudioMixerGroup* group) {
           return path.is_string() && group->Path() == path.get<std::string>();
         });
-        if (found == groups.end()) throw std::runtime_error(fmt::format("parameter {} names no group", name));
+        if (found == groups.end())
+          throw FieldError("/exposed/" + PointerToken(name), fmt::format("parameter {} names no group", name));
         mixer->exposed_.emplace_back(name, *found);
       }
     }
+  } catch (const nlohmann::json::parse_error& e) {
+    const std::string text(json);
+    Log::Error("{}: malformed JSON at {}: {}", where, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1), e.what());
+    return nullptr;
+  } catch (const FieldError& e) {
+    Log::Error("{}", e.In(where));
+    return nullptr;
   } catch (const std::exception& e) {
     Log::Error("{}: {}", where, e.what());
     return nullptr;

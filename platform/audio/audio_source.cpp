@@ -88,7 +88,7 @@ void AudioSource::Transfer(FieldTransfer& t) {
   t.Field("clip", clip_);
   t.Field("loop", loop_);
   t.Field("mute", mute_);
-  t.Field("volume", volume_);
+  t.Field("volume", volume_, 0, 1);
   t.Field("pitch", pitch_);
   t.Field("playOnAwake", playOnAwake_);
   if (t.Reading()) {

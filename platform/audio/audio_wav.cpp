@@ -153,18 +153,11 @@ std::shared_ptr<AudioClip> DecodeWavChecked(std::span<const std::uint8_t> bytes,
 }
 
 std::shared_ptr<Object> LoadWav(const std::filesystem::path& file, std::string_view) {
-  std::error_code failed;
-  const auto size = std::filesystem::file_size(file, failed);
-  if (failed) {
-    Log::Error("{}: cannot read the sound file: {}", file.string(), failed.message());
+  const auto bytes = Files::ReadBytes(file, kMaxFileBytes);
+  if (!bytes) {
+    Log::Error("{}: cannot read the sound file", file.string());
     return nullptr;
   }
-  if (size > kMaxFileBytes) {
-    Log::Error("{}: a sound file of {} bytes is too large (at most {})", file.string(), size, kMaxFileBytes);
-    return nullptr;
-  }
-  const auto bytes = Files::ReadBytes(file);
-  if (!bytes) return nullptr;
   return DecodeWav(*bytes, file.string());
 }
 

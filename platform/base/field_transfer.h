@@ -8,14 +8,21 @@
 //   }
 //
 // Fields missing from a file keep their defaults. References point at scene
-// objects or components of the same stage, or at resources.
+// objects or components of the same stage, or at resources. A field with a
+// meaningful range names it, and a value read outside is brought into it
+// with a warning that names the file and the place of the value:
+//
+//     t.Field("fieldOfView", fieldOfView, 1.0f, 179.0f);
 #pragma once
 
+#include "platform/base/log.h"
 #include "platform/base/math.h"
 #include "platform/base/object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -58,6 +65,14 @@ class FieldTransfer {
   virtual bool BeginStruct(const char* name) = 0;
   virtual void EndStruct() = 0;
 
+  // Reading: reports a problem with the value just read for the field `name`
+  // (inside a list, the element just read), naming where it came from. The
+  // caller decides what the field keeps. Writers log the problem as it is.
+  virtual void Report(LogLevel level, const char* name, std::string_view problem) {
+    (void)name;
+    Log::Write(level, std::string(problem));
+  }
+
   template <typename T>
   void Field(const char* name, T& value) {
     if constexpr (std::is_enum_v<T>) {
@@ -89,6 +104,35 @@ class FieldTransfer {
     } else {
       Value(name, value);
     }
+  }
+
+  // A number, an enumeration, or each coordinate of a 3D vector, with a
+  // meaningful range.
+  template <typename T, typename Bound>
+  requires std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Vector3>
+  void Field(const char* name, T& value, Bound low, Bound high) {
+    if constexpr (std::is_enum_v<T>) {
+      int raw = static_cast<int>(value);
+      Field(name, raw, static_cast<int>(low), static_cast<int>(high));
+      value = static_cast<T>(raw);
+    } else {
+      Field(name, value);
+      if (!Reading()) return;
+      if constexpr (std::is_arithmetic_v<T>) {
+        Clamp(name, value, static_cast<T>(low), static_cast<T>(high));
+      } else {
+        for (int i = 0; i < 3; ++i) Clamp(name, value[i], static_cast<float>(low), static_cast<float>(high));
+      }
+    }
+  }
+
+ private:
+  template <typename N>
+  void Clamp(const char* name, N& value, N low, N high) {
+    if (value >= low && value <= high) return;
+    const N clamped = std::clamp(value, low, high);
+    Report(LogLevel::Warning, name, fmt::format("{} is outside {}..{}; using {}", value, low, high, clamped));
+    value = clamped;
   }
 };
 

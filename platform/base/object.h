@@ -157,6 +157,24 @@ class Ref : public RefBase {
 // Liveness test on a raw pointer: set and not destroyed.
 inline bool IsAlive(const Object* object) { return object != nullptr && !object->IsDestroyed(); }
 
+// For a routine step or callback that cannot go on without something it
+// looks up: the object, or a MissingReferenceError that says what is missing
+// ("smearAni: no state 'tumokouhong'"). The engine logs it with the
+// component and the stage, and stops the routine.
+template <typename T>
+T& Require(T* found, std::string_view missing) {
+  if (found == nullptr) throw MissingReferenceError(std::string(missing));
+  return *found;
+}
+
+// The same for a field: "head: not set" or "head: the object has been destroyed".
+template <typename T>
+T& Require(const Ref<T>& field, std::string_view name) {
+  if (T* object = field.Get()) return *object;
+  throw MissingReferenceError(std::string(name) +
+                              (field.IsSet() ? ": the object has been destroyed" : ": not set in the stage"));
+}
+
 }  // namespace platform
 
 // Ref<T>'s error message names the type through its TypeInfo.

@@ -1,7 +1,11 @@
 #include "platform/base/system.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -94,5 +98,26 @@ bool SystemInfo::IsEditor() { return inEditor; }
 void SystemInfo::SetEditor(bool editor) { inEditor = editor; }
 bool SystemInfo::IsDevelopmentBuild() { return developmentShortcuts; }
 void SystemInfo::SetDevelopmentBuild(bool development) { developmentShortcuts = development; }
+
+std::optional<std::uint64_t> SystemInfo::HeapInUseBytes() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<std::uint64_t>(info.uordblks) + static_cast<std::uint64_t>(info.hblkhd);
+#else
+  return std::nullopt;
+#endif
+}
+
+std::optional<std::uint64_t> SystemInfo::ResidentMemoryBytes() {
+  // Linux: /proc/self/statm holds the total and the resident pages.
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (statm == nullptr) return std::nullopt;
+  unsigned long long total = 0, resident = 0;
+  const int read = std::fscanf(statm, "%llu %llu", &total, &resident);
+  std::fclose(statm);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (read != 2 || pageSize <= 0) return std::nullopt;
+  return static_cast<std::uint64_t>(resident) * static_cast<std::uint64_t>(pageSize);
+}
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// System information: the device's language and what kind of run this is.
+// System information: the device's language, what kind of run this is, and
+// the memory the process holds.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +82,13 @@ class SystemInfo {
   // unless a caller turns it off.
   static bool IsDevelopmentBuild();
   static void SetDevelopmentBuild(bool development);
+
+  // The memory the process holds in RAM (its resident set), in bytes;
+  // nullopt where the system does not tell.
+  static std::optional<std::uint64_t> ResidentMemoryBytes();
+  // The bytes the program's allocations hold now (without the allocator's
+  // free pages and what libraries map themselves); nullopt where unknown.
+  static std::optional<std::uint64_t> HeapInUseBytes();
 };
 
 }  // namespace platform

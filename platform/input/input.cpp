@@ -22,6 +22,11 @@ static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
 
 }  // namespace
 
+std::string_view KeyName(Key key) {
+  const auto index = static_cast<size_t>(key);
+  return index < std::size(kKeyNames) ? kKeyNames[index] : kKeyNames[0];
+}
+
 Key KeyFromName(std::string_view name) {
   for (size_t i = 0; i < std::size(kKeyNames); ++i)
     if (kKeyNames[i] == name) return static_cast<Key>(i);

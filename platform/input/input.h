@@ -30,6 +30,8 @@ enum class Key : std::uint8_t {
 
 // "Space", "A", "F5"...; Key::None for an unknown name.
 Key KeyFromName(std::string_view name);
+// The name KeyFromName reads ("None" for a value outside the keys).
+std::string_view KeyName(Key key);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -63,6 +65,8 @@ struct InputEvent {
 class InputState {
  public:
   void Queue(const InputEvent& event) { queued_.push_back(event); }
+  // The events the next input step applies, in order (recordings read them).
+  const std::vector<InputEvent>& Queued() const { return queued_; }
   // Frame step 1: clears the per-frame flags and applies the queued events.
   // Returns the events applied, for pointer-event dispatch.
   std::vector<InputEvent> BeginFrame();

@@ -17,8 +17,8 @@ void PaintDecal::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("color", color);
   t.Field("radius", radius);
-  t.Field("softness", softness);
-  t.Field("opacity", opacity);
+  t.Field("softness", softness, 0, 1);
+  t.Field("opacity", opacity, 0, 1);
 }
 
 // ---- Paintable ----
@@ -70,7 +70,7 @@ Vector2 Paintable::ToPixel(Vector2 textureCoord) {
 void HitBetween::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("pointA", pointA);
-  t.Field("paintInterval", paintInterval);
+  t.Field("paintInterval", paintInterval, 0, 3600);
   t.Field("maxDistance", maxDistance);
   t.Field("layerMask", layerMask);
 }

@@ -84,11 +84,17 @@ Ray Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(S
 
 void Camera::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
-  t.Field("fieldOfView", fieldOfView);
-  t.Field("nearClipPlane", nearClipPlane);
-  t.Field("farClipPlane", farClipPlane);
+  t.Field("fieldOfView", fieldOfView, kMinFieldOfView, kMaxFieldOfView);
+  t.Field("nearClipPlane", nearClipPlane, kMinNearClipPlane, Transform::kMaxCoordinate);
+  t.Field("farClipPlane", farClipPlane, kMinNearClipPlane, Transform::kMaxCoordinate);
+  if (t.Reading() && !(farClipPlane > nearClipPlane)) {
+    const float far = nearClipPlane * 1000;
+    t.Report(LogLevel::Warning, "farClipPlane",
+             fmt::format("{} is not beyond the near clip plane at {}; using {}", farClipPlane, nearClipPlane, far));
+    farClipPlane = far;
+  }
   t.Field("backgroundColor", backgroundColor);
-  t.Field("clearFlags", clearFlags);
+  t.Field("clearFlags", clearFlags, CameraClearFlags::SolidColor, CameraClearFlags::Nothing);
   t.Field("cullingMask", cullingMask);
   t.Field("depth", depth);
   t.Field("isMain", isMain);

@@ -25,6 +25,11 @@ class Camera final : public Behaviour {
   // has a Camera with `isMain` set; nullptr when none.
   static Camera* Main();
 
+  // What a file may give (degrees; world units).
+  static constexpr float kMinFieldOfView = 1;
+  static constexpr float kMaxFieldOfView = 179;
+  static constexpr float kMinNearClipPlane = 0.001f;
+
   float fieldOfView = 60;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;

@@ -100,7 +100,8 @@ void Material::Transfer(FieldTransfer& t) {
     bool known = false;
     for (const auto& [kind, name] : kShaderNames)
       if (shaderName == name) shader_ = kind, known = true;
-    if (!known) Log::Error("Material '{}': unknown shader '{}' (Lit, Unlit or Transparent)", Name(), shaderName);
+    if (!known)
+      t.Report(LogLevel::Error, "shader", fmt::format("unknown shader '{}' (Lit, Unlit or Transparent)", shaderName));
   }
   t.Field("color", color_);
   t.Field("mainTexture", mainTexture_);

@@ -104,10 +104,15 @@ void AppendHemisphere(std::vector<ProfilePoint>& profile, float radius, float ce
   }
 }
 
-int AtLeast(int value, int minimum, const char* builder) {
-  if (value >= minimum) return value;
-  Log::Error("Mesh.{}: {} segments are too few; using {}", builder, value, minimum);
-  return minimum;
+// Detail beyond this would take gigabytes (and overflow the vertex indices
+// long before the count itself overflows).
+constexpr int kMaxDetail = 1024;
+
+int Detail(int value, int minimum, const char* builder) {
+  if (value >= minimum && value <= kMaxDetail) return value;
+  const int used = std::clamp(value, minimum, kMaxDetail);
+  Log::Error("Mesh.{}: {} segments are {}; using {}", builder, value, value < minimum ? "too few" : "too many", used);
+  return used;
 }
 
 Mesh* Finish(Mesh* mesh, const char* name) {
@@ -166,12 +171,12 @@ Mesh* Mesh::Quad(float width, float height) {
 
 Mesh* Mesh::Disc(float radius, int segments) {
   auto* mesh = New<Mesh>();
-  AddDisc(*mesh, radius, 0, 1, AtLeast(segments, 3, "Disc"));
+  AddDisc(*mesh, radius, 0, 1, Detail(segments, 3, "Disc"));
   return Finish(mesh, "Disc");
 }
 
 Mesh* Mesh::Cylinder(float radius, float height, int segments) {
-  segments = AtLeast(segments, 3, "Cylinder");
+  segments = Detail(segments, 3, "Cylinder");
   auto* mesh = New<Mesh>();
   const float half = height * 0.5f;
   AddLathe(*mesh, {{radius, -half, {1, 0}, 0}, {radius, half, {1, 0}, 1}}, segments);
@@ -181,8 +186,8 @@ Mesh* Mesh::Cylinder(float radius, float height, int segments) {
 }
 
 Mesh* Mesh::Capsule(float radius, float height, int segments, int rings) {
-  segments = AtLeast(segments, 3, "Capsule");
-  rings = AtLeast(rings, 1, "Capsule");
+  segments = Detail(segments, 3, "Capsule");
+  rings = Detail(rings, 1, "Capsule");
   auto* mesh = New<Mesh>();
   // The straight part is what the height leaves beside the two hemispheres.
   const float straight = std::max(0.0f, height - 2.0f * radius);
@@ -196,8 +201,8 @@ Mesh* Mesh::Capsule(float radius, float height, int segments, int rings) {
 }
 
 Mesh* Mesh::Sphere(float radius, int segments, int rings) {
-  segments = AtLeast(segments, 3, "Sphere");
-  rings = AtLeast(rings, 2, "Sphere");
+  segments = Detail(segments, 3, "Sphere");
+  rings = Detail(rings, 2, "Sphere");
   auto* mesh = New<Mesh>();
   std::vector<ProfilePoint> profile;
   for (int k = 0; k <= rings; ++k) {
@@ -211,7 +216,7 @@ Mesh* Mesh::Sphere(float radius, int segments, int rings) {
 }
 
 Mesh* Mesh::Plane(float width, float depth, int subdivisions) {
-  const int cells = AtLeast(subdivisions, 1, "Plane");
+  const int cells = Detail(subdivisions, 1, "Plane");
   auto* mesh = New<Mesh>();
   const auto side = static_cast<std::uint32_t>(cells + 1);
   for (int row = 0; row <= cells; ++row)
@@ -244,8 +249,8 @@ Mesh* MeshFilter::BuildShape(const std::string& shape, Vector3 size, int segment
 void MeshFilter::Transfer(FieldTransfer& t) {
   t.Field("mesh", mesh);
   t.Field("shape", shape);
-  t.Field("size", size);
-  t.Field("segments", segments);
+  t.Field("size", size, -Transform::kMaxCoordinate, Transform::kMaxCoordinate);
+  t.Field("segments", segments, 0, kMaxSegments);
 }
 
 void MeshFilter::EngineAwake() {

@@ -39,7 +39,9 @@ class Mesh final : public Object {
   std::uint64_t Revision() const { return revision_; }
   size_t MemorySize() const override;
 
-  // Builders (centred on the origin; uv 0..1 across each surface).
+  // Builders (centred on the origin; uv 0..1 across each surface). Segments,
+  // rings and subdivisions outside 1 (or 3 round a circle) to 1024 are
+  // brought into that range with an error.
   // A quad in the XY plane facing -Z (towards a camera that looks along +Z).
   static Mesh* Quad(float width = 1, float height = 1);
   // A disc in the XZ plane facing +Y.
@@ -64,11 +66,14 @@ class Mesh final : public Object {
 // and the mesh is built when the filter wakes (shapes: "quad", "disc",
 // "cylinder", "capsule", "sphere", "plane"; `size` x is the width or
 // diameter, y the height, z the depth; `segments` 0 keeps the builder's
-// default detail).
+// default detail, and at most kMaxSegments are built).
 class MeshFilter final : public Component {
   LIPSTICK_OBJECT(MeshFilter, Component)
 
  public:
+  // The most detail a shape may ask for (a plane of 256 x 256 quads).
+  static constexpr int kMaxSegments = 256;
+
   Ref<Mesh> mesh;
   std::string shape;
   Vector3 size = Vector3::One();

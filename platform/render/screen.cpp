@@ -1,7 +1,10 @@
 #include "platform/render/screen.h"
 
+#include "platform/base/log.h"
+#include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -15,12 +18,19 @@ struct ScreenState {
   bool initialised = false;
 };
 
+// The screen is drawn into a buffer of its size: bounded as textures are.
+int ScreenSize(int size, const char* what) {
+  const int clamped = std::clamp(size, 1, Texture2D::kMaxSize);
+  if (clamped != size) Log::Error("Screen: {} {} is outside 1..{}; using {}", what, size, Texture2D::kMaxSize, clamped);
+  return clamped;
+}
+
 ScreenState& State() {
   auto& state = Engine::Current().Service<ScreenState>();
   if (!state.initialised) {
     const EngineOptions& options = Engine::Current().Options();
-    state.width = options.screenWidth;
-    state.height = options.screenHeight;
+    state.width = ScreenSize(options.screenWidth, "width");
+    state.height = ScreenSize(options.screenHeight, "height");
     if (!options.device.empty()) {
       state.device = FindDeviceProfile(options.device);
       if (state.device) {
@@ -63,15 +73,15 @@ Rect Screen::SafeArea() {
 
 void Screen::SetSize(int width, int height) {
   ScreenState& s = State();
-  s.width = width;
-  s.height = height;
+  s.width = ScreenSize(width, "width");
+  s.height = ScreenSize(height, "height");
 }
 
 void Screen::SetDevice(const DeviceProfile& profile) {
   ScreenState& s = State();
   s.device = profile;
-  s.width = profile.width;
-  s.height = profile.height;
+  s.device->width = s.width = ScreenSize(profile.width, "width");
+  s.device->height = s.height = ScreenSize(profile.height, "height");
 }
 
 }  // namespace platform

@@ -94,25 +94,32 @@ void Engine::Frame() {
   const double now = clock_->Seconds();
   const auto delta = static_cast<float>(now - lastFrameClock_);
   lastFrameClock_ = now;
-  RunFrame(delta);
+  RunFrame(delta, now - time_.realtimeStart);
 }
 
 void Engine::Step(float deltaSeconds) {
   if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(deltaSeconds);
   lastFrameClock_ = clock_->Seconds();
-  RunFrame(deltaSeconds);
+  RunFrame(deltaSeconds, lastFrameClock_ - time_.realtimeStart);
+}
+
+void Engine::StepAt(float unscaledDelta, double realtimeSinceStart) {
+  if (auto* manual = dynamic_cast<ManualClock*>(clock_.get()))
+    manual->Advance(time_.realtimeStart + realtimeSinceStart - manual->Seconds());
+  lastFrameClock_ = clock_->Seconds();
+  RunFrame(unscaledDelta, realtimeSinceStart);
 }
 
 void Engine::RunFrames(int frames, float deltaSeconds) {
   for (int i = 0; i < frames && !quit_; ++i) Step(deltaSeconds);
 }
 
-void Engine::RunFrame(float unscaledDelta) {
+void Engine::RunFrame(float unscaledDelta, double realtimeSinceStart) {
   if (quit_) return;
   auto& registry = ObjectRegistry::Instance();
   inFrame_ = true;
   registry.SetInFrame(true);
-  time_.BeginFrame(unscaledDelta, clock_->Seconds() - time_.realtimeStart);
+  time_.BeginFrame(unscaledDelta, realtimeSinceStart);
 
   // 1. Input first, so that everything below sees this frame's keys and pointer.
   RunHooks(FramePhase::Events);
@@ -159,7 +166,9 @@ void Engine::Quit() {
   for (Object* object : registry.LiveObjects())
     if (dynamic_cast<Transform*>(object) == nullptr) registry.DestroyImmediate(object);
   registry.FlushDestroyed();
-  settings_->Save();
+  // Every change was saved when it was made; one whose save failed gets
+  // another try. An unchanged file is left as it is.
+  if (settings_->HasUnsavedChanges()) settings_->Save();
 }
 
 }  // namespace platform

@@ -70,8 +70,11 @@ class Engine {
 
   // Runs one frame with the clock's delta (the app) ...
   void Frame();
-  // ... or with a fixed delta, advancing a ManualClock by the same (tests).
+  // ... or with a fixed delta, advancing a ManualClock by the same (tests) ...
   void Step(float deltaSeconds);
+  // ... or with the delta and the real time since start that a recorded
+  // frame had (replays); a ManualClock is set to that real time.
+  void StepAt(float unscaledDelta, double realtimeSinceStart);
   void RunFrames(int frames, float deltaSeconds);
   bool InFrame() const { return inFrame_; }
 
@@ -124,7 +127,7 @@ class Engine {
   Clock& GetClock() { return *clock_; }
 
  private:
-  void RunFrame(float unscaledDelta);
+  void RunFrame(float unscaledDelta, double realtimeSinceStart);
   void RunHooks(FramePhase phase);
 
   EngineOptions options_;

@@ -4,6 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
 namespace platform {
 
 using nlohmann::json;
@@ -11,25 +15,6 @@ using nlohmann::json;
 namespace {
 
 std::string Describe(const json& value) { return value.type_name(); }
-
-float AsFloat(const json& value, const std::string& where) {
-  if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
-  return value.get<float>();
-}
-
-int AsInt(const json& value, const std::string& where) {
-  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
-  if (!value.is_number_integer()) {
-    if (value.is_number_float()) {
-      const double d = value.get<double>();
-      if (d == static_cast<double>(static_cast<long long>(d))) return static_cast<int>(d);
-    }
-    throw FieldError(where, "expected an integer, found " + Describe(value));
-  }
-  const auto v = value.get<long long>();
-  if (v < INT32_MIN || v > INT32_MAX) throw FieldError(where, "integer out of range");
-  return static_cast<int>(v);
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -39,6 +24,20 @@ int HexDigit(char c) {
 }
 
 }  // namespace
+
+std::string PointerToken(std::string_view name) {
+  std::string token;
+  for (const char c : name) {
+    if (c == '~') {
+      token += "~0";
+    } else if (c == '/') {
+      token += "~1";
+    } else {
+      token += c;
+    }
+  }
+  return token;
+}
 
 std::string TextPosition(const std::string& text, size_t byteOffset) {
   size_t line = 1, column = 1;
@@ -55,8 +54,8 @@ std::string TextPosition(const std::string& text, size_t byteOffset) {
 
 // --- reader ---------------------------------------------------------------------
 
-JsonFieldReader::JsonFieldReader(const json& fields, std::string where, ReferenceResolver resolver)
-    : resolver_(std::move(resolver)) {
+JsonFieldReader::JsonFieldReader(const json& fields, std::string where, ReferenceResolver resolver, std::string origin)
+    : resolver_(std::move(resolver)), origin_(std::move(origin)) {
   if (!fields.is_object()) throw FieldError(where, "expected an object, found " + Describe(fields));
   stack_.push_back({&fields, std::move(where), 0});
 }
@@ -78,6 +77,60 @@ bool JsonFieldReader::Has(const char* name) const {
   const Frame& top = stack_.back();
   if (top.node->is_array()) return top.nextIndex < top.node->size();
   return top.node->contains(name);
+}
+
+std::string JsonFieldReader::PlaceOf(const char* name) const {
+  const Frame& top = stack_.back();
+  if (top.node->is_array()) return top.where + "/" + std::to_string(top.nextIndex == 0 ? 0 : top.nextIndex - 1);
+  if (*name == '\0') return top.where;
+  return top.where + "/" + name;
+}
+
+void JsonFieldReader::Report(LogLevel level, const char* name, std::string_view problem) {
+  ReportAt(level, PlaceOf(name), problem);
+}
+
+void JsonFieldReader::ReportAt(LogLevel level, const std::string& place, std::string_view problem) const {
+  if (origin_.empty()) {
+    Log::Write(level, fmt::format("at {}: {}", place, problem));
+  } else {
+    Log::Write(level, fmt::format("{}: at {}: {}", origin_, place, problem));
+  }
+}
+
+// A number beyond its type's range is brought to the nearest value of the
+// type (converting it as it is would be undefined), with a warning.
+float JsonFieldReader::ToFloat(const json& value, const std::string& where) const {
+  if (!value.is_number()) throw FieldError(where, "expected a number, found " + Describe(value));
+  const auto number = value.get<double>();
+  if (std::fabs(number) <= FLT_MAX) return static_cast<float>(number);
+  const float nearest = number > 0 ? FLT_MAX : -FLT_MAX;
+  ReportAt(LogLevel::Warning, where, fmt::format("{} is beyond the range of a float; using {}", number, nearest));
+  return nearest;
+}
+
+int JsonFieldReader::ToInt(const json& value, const std::string& where) const {
+  if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
+  double number = 0;
+  if (value.is_number_unsigned()) {
+    const auto whole = value.get<std::uint64_t>();
+    if (whole <= static_cast<std::uint64_t>(INT32_MAX)) return static_cast<int>(whole);
+    number = static_cast<double>(whole);
+  } else if (value.is_number_integer()) {
+    const auto whole = value.get<std::int64_t>();
+    if (whole >= INT32_MIN && whole <= INT32_MAX) return static_cast<int>(whole);
+    number = static_cast<double>(whole);
+  } else if (value.is_number_float()) {
+    // A whole number written with a fraction or an exponent ("3.0", "1e3").
+    number = value.get<double>();
+    if (number != std::trunc(number)) throw FieldError(where, "expected an integer, found " + Describe(value));
+    if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<int>(number);
+  } else {
+    throw FieldError(where, "expected an integer, found " + Describe(value));
+  }
+  const int nearest = number > 0 ? INT32_MAX : INT32_MIN;
+  ReportAt(LogLevel::Warning, where, fmt::format("{} is beyond the range of an integer; using {}", number, nearest));
+  return nearest;
 }
 
 std::vector<std::string> JsonFieldReader::UnreadFields() const {
@@ -102,12 +155,12 @@ void JsonFieldReader::Value(const char* name, bool& value) {
 
 void JsonFieldReader::Value(const char* name, int& value) {
   std::string where;
-  if (const json* v = Next(name, where)) value = AsInt(*v, where);
+  if (const json* v = Next(name, where)) value = ToInt(*v, where);
 }
 
 void JsonFieldReader::Value(const char* name, float& value) {
   std::string where;
-  if (const json* v = Next(name, where)) value = AsFloat(*v, where);
+  if (const json* v = Next(name, where)) value = ToFloat(*v, where);
 }
 
 void JsonFieldReader::Value(const char* name, std::string& value) {
@@ -124,7 +177,7 @@ bool JsonFieldReader::Floats(const char* name, float (&out)[N]) {
   const json* v = Next(name, where);
   if (v == nullptr) return false;
   if (!v->is_array() || v->size() != N) throw FieldError(where, fmt::format("expected an array of {} numbers", N));
-  for (size_t i = 0; i < N; ++i) out[i] = AsFloat((*v)[i], where + "/" + std::to_string(i));
+  for (size_t i = 0; i < N; ++i) out[i] = ToFloat((*v)[i], where + "/" + std::to_string(i));
   return true;
 }
 
@@ -175,7 +228,7 @@ void JsonFieldReader::Value(const char* name, Color32& value) {
     throw FieldError(where, "expected [r, g, b, a] with channels 0-255, or \"#RRGGBBAA\"");
   std::uint8_t channels[4] = {0, 0, 0, 255};
   for (size_t i = 0; i < v->size(); ++i) {
-    const int c = AsInt((*v)[i], where + "/" + std::to_string(i));
+    const int c = ToInt((*v)[i], where + "/" + std::to_string(i));
     if (c < 0 || c > 255) throw FieldError(where + "/" + std::to_string(i), "channel outside 0-255");
     channels[i] = static_cast<std::uint8_t>(c);
   }

@@ -5,12 +5,14 @@
 
 #include "platform/base/field_transfer.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -19,8 +21,12 @@ namespace platform {
 class FieldError : public std::runtime_error {
  public:
   FieldError(std::string where, const std::string& message)
-      : std::runtime_error(where + ": " + message), where_(std::move(where)) {}
+      : std::runtime_error(where.empty() ? message : where + ": " + message), where_(std::move(where)) {}
   const std::string& Where() const { return where_; }
+  // "<file>: at <pointer>: <message>" (the pointer left out for the whole file).
+  std::string In(std::string_view file) const {
+    return where_.empty() ? fmt::format("{}: {}", file, what()) : fmt::format("{}: at {}", file, what());
+  }
 
  private:
   std::string where_;
@@ -33,8 +39,9 @@ using ReferenceResolver =
 
 class JsonFieldReader final : public FieldTransfer {
  public:
-  // `fields` is the object whose members are the fields; `where` its pointer.
-  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver);
+  // `fields` is the object whose members are the fields; `where` its pointer;
+  // `origin` names the file in reported problems.
+  JsonFieldReader(const nlohmann::json& fields, std::string where, ReferenceResolver resolver, std::string origin = {});
 
   bool Reading() const override { return true; }
   bool Has(const char* name) const override;
@@ -54,6 +61,12 @@ class JsonFieldReader final : public FieldTransfer {
   void EndList() override;
   bool BeginStruct(const char* name) override;
   void EndStruct() override;
+  // Logs "<origin>: at <pointer>: <problem>".
+  void Report(LogLevel level, const char* name, std::string_view problem) override;
+
+  // The JSON pointer of the field `name` (in a list: of the element just read).
+  std::string PlaceOf(const char* name) const;
+  const std::string& Origin() const { return origin_; }
 
   // Top-level members that no field asked for (misspelt fields in a file).
   std::vector<std::string> UnreadFields() const;
@@ -66,12 +79,16 @@ class JsonFieldReader final : public FieldTransfer {
   };
   // The value of the named field (or the next list element), or nullptr when absent.
   const nlohmann::json* Next(const char* name, std::string& where);
+  void ReportAt(LogLevel level, const std::string& place, std::string_view problem) const;
+  float ToFloat(const nlohmann::json& value, const std::string& where) const;
+  int ToInt(const nlohmann::json& value, const std::string& where) const;
   template <size_t N>
   bool Floats(const char* name, float (&out)[N]);
 
   std::vector<Frame> stack_;
   std::set<std::string, std::less<>> consumed_;
   ReferenceResolver resolver_;
+  std::string origin_;
 };
 
 // Writes fields into a JSON object; references become {"object": id}.
@@ -103,6 +120,9 @@ class JsonFieldWriter final : public FieldTransfer {
   std::vector<nlohmann::json> stack_;
   std::vector<std::string> names_;
 };
+
+// A member name as one token of a JSON pointer ("~" and "/" escaped).
+std::string PointerToken(std::string_view name);
 
 // "line L, column C" for a byte offset of a text, for parse errors.
 std::string TextPosition(const std::string& text, size_t byteOffset);

@@ -48,7 +48,7 @@ std::shared_ptr<Object> LoadDataAsset(const std::filesystem::path& file, std::st
 // Object templates are registered objects already (they own their
 // components); the loader hands back the root.
 std::shared_ptr<Object> LoadTemplate(const std::filesystem::path& file, std::string_view) {
-  auto text = Files::ReadText(file);
+  auto text = Files::ReadText(file, StageLoader::kMaxFileBytes);
   if (!text) return nullptr;
   std::vector<SceneObject*> roots;
   std::string error;
@@ -74,26 +74,35 @@ const bool kBuiltInLoaders = [] {
 }  // namespace
 
 bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(FieldTransfer&)>& transfer) {
-  const auto text = Files::ReadText(file);
-  if (!text) return false;
+  const auto text = Files::ReadText(file, StageLoader::kMaxFileBytes);
+  if (!text) {
+    Log::Error("{}: cannot read the asset file", file.string());
+    return false;
+  }
+  const std::string name = file.string();
   try {
     const auto document = nlohmann::json::parse(*text);
     JsonFieldReader reader(
-        document, "", [](const nlohmann::json& value, const TypeInfo& expected, const std::string& where) {
+        document, "",
+        [&name](const nlohmann::json& value, const TypeInfo& expected, const std::string& where) {
           const auto path = value.find("resource");
           if (path == value.end() || !path->is_string()) throw FieldError(where, "expected {\"resource\": path}");
           Object* asset = Resources::Current().Load(path->get<std::string>(), expected);
           if (asset == nullptr)
-            Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, path->get<std::string>());
+            Log::Error("{}: at {}: no {} at the resource path '{}'", name, where, expected.simpleName,
+                       path->get<std::string>());
           return asset;
-        });
+        },
+        name);
     transfer(reader);
     return true;
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error("{}: malformed JSON at {}: {}", file.string(), TextPosition(*text, e.byte == 0 ? 0 : e.byte - 1),
                e.what());
+  } catch (const FieldError& e) {
+    Log::Error("{}", e.In(file.string()));
   } catch (const std::exception& e) {
-    Log::Error("{}: at {}", file.string(), e.what());
+    Log::Error("{}: {}", file.string(), e.what());
   }
   return false;
 }

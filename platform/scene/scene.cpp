@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_runtime.h"
+#include "platform/scene/stages.h"
 
 #include <algorithm>
 
@@ -134,7 +135,7 @@ void SceneObject::Transfer(FieldTransfer& t) {
   std::string name = Name();
   t.Field("name", name);
   if (t.Reading()) SetName(name);
-  t.Field("layer", layer_);
+  t.Field("layer", layer_, 0, 31);
   t.Field("active", activeSelf_);
 }
 
@@ -250,5 +251,20 @@ bool Behaviour::IsInvoking(const std::string& name) const {
   return Engine::Current().GetScheduler().IsInvoking(*this, &name);
 }
 bool Behaviour::IsInvoking() const { return Engine::Current().GetScheduler().IsInvoking(*this, nullptr); }
+
+// --- messages ------------------------------------------------------------------
+
+std::string Describe(const Component& component) {
+  const SceneObject* owner = component.GetSceneObject();
+  const std::string where =
+      fmt::format("{} on '{}'", component.Type().simpleName, owner != nullptr ? owner->Name() : component.Name());
+  const bool inStage = owner != nullptr && owner->InStage() && Engine::Exists();
+  const std::string& stage = inStage ? Stages::Current().ActiveName() : std::string();
+  return stage.empty() ? where : stage + ": " + where;
+}
+
+void LogMissing(const Component& component, std::string_view field, std::string_view problem) {
+  Log::Error("{}: {}: {}", Describe(component), field, problem);
+}
 
 }  // namespace platform

@@ -218,6 +218,14 @@ class Behaviour : public Component {
   bool startQueued_ = false;
 };
 
+// Where a component is, for messages: "Level1: ToolControl on 'Tool_Ruby'"
+// (without the stage when none is loaded or the object is not in it).
+std::string Describe(const Component& component);
+
+// Logs that a component lacks something it needs, naming the stage, the
+// object and the field; for components that carry on without it.
+void LogMissing(const Component& component, std::string_view field, std::string_view problem);
+
 }  // namespace platform
 
 // Transform completes the scene model; the SceneObject templates that walk

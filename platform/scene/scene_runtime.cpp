@@ -96,12 +96,16 @@ void Scene::DestroyObjects(bool keepSurvivors) {
 }
 
 void LogCallbackError(const Object& component, const char* callback, const std::exception_ptr& error) {
+  const auto* asComponent = dynamic_cast<const Component*>(&component);
+  const std::string where = asComponent != nullptr
+                                ? Describe(*asComponent)
+                                : fmt::format("{} '{}'", component.Type().simpleName, component.Name());
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    Log::Error("{} '{}' {}: {}", component.Type().simpleName, component.Name(), callback, e.what());
+    Log::Error("{}, {}: {}", where, callback, e.what());
   } catch (...) {
-    Log::Error("{} '{}' {}: unknown exception", component.Type().simpleName, component.Name(), callback);
+    Log::Error("{}, {}: unknown exception", where, callback);
   }
 }
 

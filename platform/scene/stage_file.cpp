@@ -29,16 +29,18 @@ Object* Adapt(Object* found, const TypeInfo& expected) {
 
 class Builder {
  public:
-  explicit Builder(std::vector<SceneObject*>& made) : made_(made) {}
+  Builder(std::vector<SceneObject*>& made, std::string fileName) : made_(made), fileName_(std::move(fileName)) {}
 
-  SceneObject* BuildObject(const json& node, const std::string& where, SceneObject* parent) {
+  SceneObject* BuildObject(const json& node, const std::string& where, SceneObject* parent, int depth) {
     if (!node.is_object()) throw FieldError(where, "expected an object, found " + std::string(node.type_name()));
+    if (depth > StageLoader::kMaxDepth)
+      throw FieldError(where, fmt::format("the hierarchy is deeper than {} levels", StageLoader::kMaxDepth));
     auto* object = New<SceneObject>();
     made_.push_back(object);
     if (parent) {
       object->GetTransform()->SetParent(parent->GetTransform(), false);
     }
-    JsonFieldReader reader(node, where, nullptr);
+    JsonFieldReader reader(node, where, nullptr, fileName_);
     object->Transfer(reader);
     object->GetTransform()->Transfer(reader);
     Remember(node, where, object);
@@ -50,7 +52,8 @@ class Builder {
     }
     if (auto it = node.find("children"); it != node.end()) {
       if (!it->is_array()) throw FieldError(where + "/children", "expected a list");
-      for (size_t i = 0; i < it->size(); ++i) BuildObject((*it)[i], fmt::format("{}/children/{}", where, i), object);
+      for (size_t i = 0; i < it->size(); ++i)
+        BuildObject((*it)[i], fmt::format("{}/children/{}", where, i), object, depth + 1);
     }
     return object;
   }
@@ -61,11 +64,12 @@ class Builder {
       return Resolve(value, expected, where);
     };
     for (auto& [component, node, where] : pending_) {
-      JsonFieldReader reader(*node, where, resolver);
+      JsonFieldReader reader(*node, where, resolver, fileName_);
       component->Transfer(reader);
       for (const std::string& field : reader.UnreadFields())
         if (field != "type" && field != "id")
-          Log::Warning("{}/{}: {} has no field '{}'", where, field, component->Type().simpleName, field);
+          Log::Warning("{}: at {}/{}: {} has no field '{}'", fileName_, where, PointerToken(field),
+                       component->Type().simpleName, field);
     }
   }
 
@@ -104,7 +108,8 @@ class Builder {
     if (auto res = value.find("resource"); res != value.end() && res->is_string()) {
       Object* asset = Resources::Current().Load(res->get<std::string>(), expected);
       if (asset == nullptr)
-        Log::Error("{}: no {} at the resource path '{}'", where, expected.simpleName, res->get<std::string>());
+        Log::Error("{}: at {}: no {} at the resource path '{}'", fileName_, where, expected.simpleName,
+                   res->get<std::string>());
       return asset;
     }
     throw FieldError(where, "expected {\"ref\": id} or {\"resource\": path}");
@@ -116,6 +121,7 @@ class Builder {
     std::string where;
   };
   std::vector<SceneObject*>& made_;
+  std::string fileName_;
   std::map<std::string, Object*, std::less<>> ids_;
   std::vector<Pending> pending_;
 };
@@ -130,10 +136,10 @@ bool StageLoader::Parse(const std::string& text, const std::string& fileName, st
     auto objects = document.find("objects");
     if (!document.is_object() || objects == document.end() || !objects->is_array())
       throw FieldError("", "the file needs an \"objects\" list");
-    Builder builder(made);
+    Builder builder(made, fileName);
     std::vector<SceneObject*> built;
     for (size_t i = 0; i < objects->size(); ++i)
-      built.push_back(builder.BuildObject((*objects)[i], fmt::format("/objects/{}", i), nullptr));
+      built.push_back(builder.BuildObject((*objects)[i], fmt::format("/objects/{}", i), nullptr, 1));
     builder.ReadFields();
     roots = std::move(built);
     return true;
@@ -141,7 +147,7 @@ bool StageLoader::Parse(const std::string& text, const std::string& fileName, st
     error = fmt::format("{}: malformed JSON at {}: {}", fileName, TextPosition(text, e.byte == 0 ? 0 : e.byte - 1),
                         e.what());
   } catch (const FieldError& e) {
-    error = fmt::format("{}: at {}", fileName, e.what());
+    error = e.In(fileName);
   } catch (const std::exception& e) {
     error = fmt::format("{}: {}", fileName, e.what());
   }

@@ -14,6 +14,7 @@
 // of the field's type); {"resource": path} names an asset of the resource folder.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ class Transform;
 
 class StageLoader {
  public:
+  // The deepest hierarchy a file may hold (a top-level object is level 1);
+  // deeper files are refused, as the walks over a hierarchy recurse.
+  static constexpr int kMaxDepth = 64;
+  // The largest stage or template file that is read.
+  static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
   // Builds the file's objects outside the stage (as templates). On failure
   // nothing is left behind and `error` names the file and the place.
   static bool Parse(const std::string& text, const std::string& fileName, std::vector<SceneObject*>& roots,

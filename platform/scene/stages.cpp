@@ -59,7 +59,7 @@ std::filesystem::path Stages::StageFile(std::string_view name) const {
 
 bool Stages::LoadNow(const std::string& name) {
   const auto file = StageFile(name);
-  auto text = file.empty() ? std::nullopt : Files::ReadText(file);
+  auto text = file.empty() ? std::nullopt : Files::ReadText(file, StageLoader::kMaxFileBytes);
   if (!text) {
     Log::Error("Stage '{}': cannot read the stage file '{}'", name, file.string());
     return false;

@@ -157,11 +157,11 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 void Transform::Transfer(FieldTransfer& t) {
-  t.Field("position", localPosition_);
+  t.Field("position", localPosition_, -kMaxCoordinate, kMaxCoordinate);
   Vector3 euler = localRotation_.EulerAngles();
-  t.Field("rotation", euler);
+  t.Field("rotation", euler, -kMaxCoordinate, kMaxCoordinate);
   if (t.Reading()) localRotation_ = Quaternion::Euler(euler);
-  t.Field("scale", localScale_);
+  t.Field("scale", localScale_, -kMaxCoordinate, kMaxCoordinate);
 }
 
 }  // namespace platform

@@ -17,6 +17,10 @@ class Transform final : public Component {
   LIPSTICK_OBJECT(Transform, Component)
 
  public:
+  // The largest coordinate, angle or scale a file may give: far beyond any
+  // stage, and small enough that the matrices built from it stay finite.
+  static constexpr float kMaxCoordinate = 1e6f;
+
   Vector3 LocalPosition() const { return localPosition_; }
   void SetLocalPosition(Vector3 position) { localPosition_ = position; }
   Quaternion LocalRotation() const { return localRotation_; }

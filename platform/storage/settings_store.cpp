@@ -10,19 +10,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kVersion = 1;
+constexpr int kVersion = SettingsStore::kVersion;
 constexpr const char* kStringType = "string";
 constexpr const char* kIntType = "int";
 constexpr const char* kFloatType = "float";
@@ -72,33 +76,60 @@ Json ToJson(const SettingsStore::Value& value) {
 
 using Values = std::map<std::string, SettingsStore::Value, std::less<>>;
 
-// The values of the file, or std::nullopt with the problem described.
-std::optional<Values> Parse(const std::string& text, std::string& problem) {
+// A key or a value as a message shows it: a damaged file's may be megabytes long.
+std::string Shortened(std::string_view text) {
+  constexpr size_t kShown = 60;
+  return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
+}
+
+// What could be read of a settings file.
+struct Parsed {
+  Values values;
+  // Something of the file will not be written back (a dropped value, the
+  // keys of a newer version, or a file that is no settings file at all).
+  bool partial = false;
+};
+
+Parsed Parse(const std::string& text, const std::string& file) {
+  Parsed parsed;
   const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded()) {
-    problem = "is not valid JSON";
-    return std::nullopt;
+  const auto values = document.is_object() ? document.find("values") : document.end();
+  if (document.is_discarded() || values == document.end() || !values->is_object()) {
+    Log::Warning("the settings file '{}' {}; starting with no settings", file,
+                 document.is_discarded() ? "is not valid JSON" : "has no \"values\" object");
+    parsed.partial = true;
+    return parsed;
   }
-  const auto version = document.is_object() ? document.find("version") : document.end();
-  if (version == document.end() || ToInt(*version) != kVersion) {
-    problem = "has no \"version\" 1";
-    return std::nullopt;
+  const auto versionEntry = document.find("version");
+  const std::optional<int> version = versionEntry == document.end() ? std::nullopt : ToInt(*versionEntry);
+  const bool newer = version && *version > kVersion;
+  if (newer) {
+    Log::Warning("the settings file '{}' is of the newer version {}; the settings this version knows are read", file,
+                 *version);
+    parsed.partial = true;
+  } else if (version != kVersion) {
+    Log::Warning("the settings file '{}' has no \"version\" {}; reading what it holds", file, kVersion);
+    parsed.partial = true;
   }
-  const auto values = document.find("values");
-  if (values == document.end() || !values->is_object()) {
-    problem = "has no \"values\" object";
-    return std::nullopt;
-  }
-  Values out;
+  size_t unknown = 0;
   for (const auto& [key, entry] : values->items()) {
-    auto value = ToValue(entry);
-    if (!value) {
-      problem = "holds an unreadable value for the key '" + key + "'";
-      return std::nullopt;
+    if (auto value = ToValue(entry)) {
+      parsed.values.emplace(key, std::move(*value));
+      continue;
     }
-    out.emplace(key, std::move(*value));
+    parsed.partial = true;
+    // A newer version may store kinds of values this one does not know.
+    if (newer) {
+      ++unknown;
+    } else {
+      Log::Warning(
+          "the settings file '{}': the setting '{}' is dropped: {} is not {{\"string\": text}}, {{\"int\": n}} "
+          "or {{\"float\": x}} within range",
+          file, Shortened(key), Shortened(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
+    }
   }
-  return out;
+  if (unknown > 0) Log::Info("the settings file '{}': {} settings of the newer version are left out", file, unknown);
+  return parsed;
 }
 
 // The writer refuses strings that are not UTF-8; they are refused on the way
@@ -124,19 +155,53 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
 
 void SettingsStore::Load() {
   if (!Files::Exists(file_)) return;
-  std::string problem = "cannot be read";
-  if (const auto text = Files::ReadText(file_)) {
-    if (auto loaded = Parse(*text, problem)) {
-      values_ = std::move(*loaded);
-      return;
-    }
+  const auto text = Files::ReadText(file_, kMaxFileBytes);
+  if (!text) {
+    // What it holds may still be good: it is left alone, and never overwritten.
+    memoryOnly_ = true;
+    Log::Warning("the settings file '{}' cannot be read; it is left as it is and the settings are kept in memory only",
+                 file_.string());
+    return;
   }
-  // Moved aside rather than overwritten by the next save, so that whatever
-  // it still holds can be recovered by hand.
-  const std::filesystem::path aside = file_.string() + ".corrupt";
-  Log::Warning("the settings file '{}' {}; starting with no settings, the file is kept as '{}'", file_.string(),
-               problem, aside.string());
-  Files::Move(file_, aside);
+  RemoveLeftoverTemporaryFiles();
+  Parsed parsed = Parse(*text, file_.string());
+  values_ = std::move(parsed.values);
+  keepCopy_ = parsed.partial;
+}
+
+// Files::WriteText's temporary files of a write that a crash cut short.
+void SettingsStore::RemoveLeftoverTemporaryFiles() const {
+  const std::string prefix = file_.filename().string() + ".tmp-";
+  for (const auto& leftover : Files::ListFiles(file_.parent_path()))
+    if (leftover.filename().string().starts_with(prefix)) Files::Delete(leftover);
+}
+
+bool SettingsStore::KeepBadCopy() {
+  const std::string prefix = file_.filename().string() + ".corrupt-";
+  // Copies are numbered from 1; other names that look alike are not ours.
+  constexpr int kLastNumber = 1'000'000'000;
+  std::vector<std::pair<int, std::filesystem::path>> copies;
+  for (const auto& copy : Files::ListFiles(file_.parent_path())) {
+    const std::string name = copy.filename().string();
+    if (!name.starts_with(prefix)) continue;
+    int number = 0;
+    const char* digits = name.c_str() + prefix.size();
+    const char* end = name.c_str() + name.size();
+    const auto [parsed, error] = std::from_chars(digits, end, number);
+    if (error == std::errc() && parsed == end && number > 0 && number < kLastNumber) copies.emplace_back(number, copy);
+  }
+  std::sort(copies.begin(), copies.end());
+  const int next = copies.empty() ? 1 : copies.back().first + 1;
+  // The oldest copies make room for the newest.
+  for (size_t i = 0; i + kMaxBadCopies <= copies.size(); ++i) Files::Delete(copies[i].second);
+  const std::filesystem::path copy = file_.string() + ".corrupt-" + std::to_string(next);
+  if (!Files::Copy(file_, copy)) {
+    Log::Warning("the settings file '{}' is not rewritten: it could not be kept as '{}' first", file_.string(),
+                 copy.string());
+    return false;
+  }
+  Log::Warning("the settings file '{}' is kept as '{}' before it is rewritten", file_.string(), copy.string());
+  return true;
 }
 
 template <typename T>
@@ -203,12 +268,21 @@ void SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Save() {
+  unsaved_ = true;
+  if (memoryOnly_) return false;  // said when the file was read
+  if (keepCopy_ && Files::Exists(file_)) {
+    if (!KeepBadCopy()) return false;
+  }
+  keepCopy_ = false;
   Json values = Json::object();
   for (const auto& [key, value] : values_) values[key] = ToJson(value);
   Json document = Json::object();
   document["version"] = kVersion;
   document["values"] = std::move(values);
-  if (Files::WriteText(file_, document.dump(2) + "\n")) return true;
+  if (Files::WriteText(file_, document.dump(2) + "\n")) {
+    unsaved_ = false;
+    return true;
+  }
   Log::Warning("the settings were not saved to '{}'; the file keeps what it held before", file_.string());
   return false;
 }

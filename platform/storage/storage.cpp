@@ -25,7 +25,7 @@ struct CloseOnExit {
 };
 
 template <typename Buffer>
-std::optional<Buffer> ReadWhole(const fs::path& file) {
+std::optional<Buffer> ReadWhole(const fs::path& file, std::uintmax_t maxBytes) {
   const auto fail = [&file](std::string_view reason) {
     Log::Warning("cannot read '{}': {}", file.string(), reason);
     return std::nullopt;
@@ -37,6 +37,10 @@ std::optional<Buffer> ReadWhole(const fs::path& file) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return fail(LastError());
   if (!S_ISREG(info.st_mode)) return fail("not a regular file");
+  const auto tooLarge = [&](std::uintmax_t size) {
+    return fail(fmt::format("{} bytes is more than the {} bytes such a file may have", size, maxBytes));
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return tooLarge(static_cast<std::uintmax_t>(info.st_size));
   Buffer data;
   data.reserve(static_cast<std::size_t>(info.st_size));
   std::array<char, 64 * 1024> chunk;
@@ -48,6 +52,8 @@ std::optional<Buffer> ReadWhole(const fs::path& file) {
       return fail(LastError());
     }
     data.insert(data.end(), chunk.data(), chunk.data() + count);
+    // A file that grows while it is read is held to the same bound.
+    if (data.size() > maxBytes) return tooLarge(data.size());
   }
   return data;
 }
@@ -169,10 +175,12 @@ bool Files::CreateDirectory(const fs::path& folder) {
   return false;
 }
 
-std::optional<std::string> Files::ReadText(const fs::path& file) { return ReadWhole<std::string>(file); }
+std::optional<std::string> Files::ReadText(const fs::path& file, std::uintmax_t maxBytes) {
+  return ReadWhole<std::string>(file, maxBytes);
+}
 
-std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file) {
-  return ReadWhole<std::vector<std::uint8_t>>(file);
+std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const fs::path& file, std::uintmax_t maxBytes) {
+  return ReadWhole<std::vector<std::uint8_t>>(file, maxBytes);
 }
 
 bool Files::WriteText(const fs::path& file, std::string_view text) {

@@ -27,8 +27,13 @@ class Files {
   // Creates the folder and its parents; true if it exists afterwards.
   static bool CreateDirectory(const std::filesystem::path& folder);
 
-  static std::optional<std::string> ReadText(const std::filesystem::path& file);
-  static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file);
+  // Whole-file reads refuse (with a warning) a file larger than `maxBytes`,
+  // so a damaged or hostile file cannot make the game hold all of it.
+  static constexpr std::uintmax_t kMaxReadBytes = 256u << 20;
+  static std::optional<std::string> ReadText(const std::filesystem::path& file,
+                                             std::uintmax_t maxBytes = kMaxReadBytes);
+  static std::optional<std::vector<std::uint8_t>> ReadBytes(const std::filesystem::path& file,
+                                                            std::uintmax_t maxBytes = kMaxReadBytes);
 
   // Atomic: the data goes to a temporary file beside the target, is flushed
   // to the disk, and then renamed over the target, so a crash leaves either

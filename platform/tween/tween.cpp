@@ -68,6 +68,15 @@ struct TweenState {
   }
 };
 
+// " of Level1: GameControl on 'GameControl'": whom a failing tween or
+// delayed call belongs to.
+std::string OwnerOf(const TweenState& tween) {
+  const Object* owner = tween.target.GetObject();
+  if (const auto* component = dynamic_cast<const Component*>(owner)) return " of " + Describe(*component);
+  if (owner != nullptr) return fmt::format(" of '{}'", owner->Name());
+  return "";
+}
+
 class TweenService {
  public:
   TweenHandle Add(Object* target, double seconds, std::function<Writer()> begin) {
@@ -122,7 +131,7 @@ class TweenService {
         Advance(*tween, tween->ignoreTimeScale ? unscaledDelta : scaledDelta);
       } catch (const std::exception& e) {
         tween->finished = true;
-        Log::Error("tween {}: {}", tween->id, e.what());
+        Log::Error("tween {}{}: {}", tween->id, OwnerOf(*tween), e.what());
       }
     }
     stepping_ = false;

@@ -70,7 +70,7 @@ void Canvas::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("sortingOrder", sortingOrder_);
   t.Field("referenceResolution", referenceResolution_);
-  t.Field("match", match_);
+  t.Field("match", match_, 0, 1);
 }
 
 }  // namespace platform

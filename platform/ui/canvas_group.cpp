@@ -13,7 +13,7 @@ bool CanvasGroup::AllowsInteraction(const SceneObject* object) {
 
 void CanvasGroup::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
-  t.Field("alpha", alpha_);
+  t.Field("alpha", alpha_, 0, 1);
   t.Field("blocksRaycasts", blocksRaycasts_);
   t.Field("interactable", interactable_);
   if (t.Reading()) alpha_ = Mathf::Clamp01(alpha_);

@@ -56,7 +56,7 @@ void Image::Transfer(FieldTransfer& t) {
   t.Field("imageType", type_);  // "type" names the component in stage files
   t.Field("fillMethod", fillMethod_);
   t.Field("fillOrigin", fillOrigin_);
-  t.Field("fillAmount", fillAmount_);
+  t.Field("fillAmount", fillAmount_, 0, 1);
   if (t.Reading()) fillAmount_ = Mathf::Clamp01(fillAmount_);
 }
 

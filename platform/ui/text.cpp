@@ -73,7 +73,7 @@ void Text::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("text", text_);
   t.Field("font", font_);
-  t.Field("fontSize", fontSize_);
+  t.Field("fontSize", fontSize_, 1, kMaxFontSize);
   t.Field("fontStyle", fontStyle_);
   t.Field("alignment", alignment_);
   t.Field("lineSpacing", lineSpacing_);

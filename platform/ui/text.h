@@ -25,6 +25,8 @@ class Text : public Graphic {
   void SetText(std::string text) { text_ = std::move(text); }
   const std::string& GetFont() const { return font_; }
   void SetFont(std::string name) { font_ = std::move(name); }
+  // The largest font size drawn (and a stage may give), in pixels.
+  static constexpr int kMaxFontSize = 1024;
   int FontSize() const { return fontSize_; }
   void SetFontSize(int size) { fontSize_ = size; }
   FontStyle GetFontStyle() const { return fontStyle_; }

@@ -204,7 +204,7 @@ TEST_F(BannerAreaTest, TheEditorSimulatesTheIphoneXSafeArea) {
 }
 
 TEST_F(BannerAreaTest, ASafeAreaOfNothingIsNeverApplied) {
-  Screen::SetSize(0, 0);
+  Screen::SetDevice(DeviceProfile{"flat", 0, 0, Rect{0, 0, 0, 0}});
   Engine().GetStages().Load(0);
   auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
   Frames(2);

@@ -6,6 +6,7 @@
 
 #include "platform/scene/engine.h"
 
+#include "support/damaged_assets.h"
 #include "support/engine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,43 @@ TEST(CheckLevelsTest, ALevelThatOneMoveWinsOrThatTwoMovesWinAtTheEndBreaksTheRul
   EXPECT_FALSE(twoMoves.Passes()) << "the last level must take three moves";
   level.buildIndex = 0;
   EXPECT_TRUE(app::CheckLevel(level, 7).Passes()) << "a first level may take two";
+}
+
+// A level stage that fails to load used to leave the one before active, which
+// was checked again in its place: the checker said "all winnable".
+TEST(CheckLevelsTest, AStageThatDoesNotLoadOrIsNotALevelFailsTheCheck) {
+  testing_support::DamagedAssets assets;
+  assets.Replace("stages/Level2.json", "{", "{,");
+  assets.Replace("stages/Level5.json", "\"type\": \"PlateControl\"", "\"type\": \"Transform\"");
+  platform::Log::SetConsoleEnabled(false);
+  {
+    const auto engine = assets.MakeEngine();
+    const auto checks = app::CheckAllLevels(*engine);
+    ASSERT_EQ(checks.size(), 7u);
+    EXPECT_EQ(checks[1].level.stage, "Level2");
+    EXPECT_EQ(checks[1].unchecked, "did not load");
+    EXPECT_FALSE(checks[1].Passes());
+    EXPECT_EQ(checks[4].level.stage, "Level5");
+    EXPECT_EQ(checks[4].unchecked, "is not a level (it needs a PlateControl and a GameControl)");
+    for (size_t i : {0u, 2u, 3u, 5u, 6u}) EXPECT_TRUE(checks[i].Passes()) << checks[i].level.stage;
+  }
+  app::AppOptions options;
+  options.assetsFolder = assets.Folder();
+  options.userFolder = assets.UserFolder();
+  EXPECT_EQ(app::RunCheckLevels(options), 1);
+  platform::Log::SetConsoleEnabled(true);
+}
+
+TEST(CheckLevelsTest, AnAssetsFolderWithoutStagesIsRefused) {
+  const auto empty = testing_support::MakeTempFolder("lipstick-nostages");
+  app::AppOptions options;
+  options.userFolder = empty / "user";
+  for (const std::filesystem::path& folder : {empty, empty / "missing"}) {
+    options.assetsFolder = folder;
+    EXPECT_EQ(app::RunCheckLevels(options), 1) << folder;
+    EXPECT_EQ(app::RunDemo(options), 1) << folder;
+  }
+  std::filesystem::remove_all(empty);
 }
 
 }  // namespace

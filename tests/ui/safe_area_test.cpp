@@ -200,19 +200,14 @@ TEST_F(SafeAreaTest, AFitterWithoutAPanelNeverFitsAndNeverCountsAsRefreshed) {
   ExpectAnchors(Rect(bare), {0, 0.042735f}, {1, 0.940171f});
 }
 
-TEST_F(SafeAreaTest, AScreenWithoutSizeSkipsTheFitInsteadOfWritingNaNAnchors) {
+TEST_F(SafeAreaTest, AScreenAskedToHaveNoSizeKeepsAPixelSoTheFitNeverWritesNaNAnchors) {
   Screen::SetSize(0, 0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Screen: width 0 is outside 1..")) << "refused by the engine";
   SceneObject* panel = Panel("Safe", canvas_, {0.1f, 0.1f}, {0.9f, 0.9f});
   SafeAreaFitter* fitter = AddFitter(panel, Mode::OnUpdateOnce);
   Frames(2);
-  EXPECT_FALSE(fitter->AlreadyRefreshed());
-  ExpectAnchors(Rect(panel), {0.1f, 0.1f}, {0.9f, 0.9f});
-  EXPECT_EQ(log_.Count(LogLevel::Warning), 1u) << "said once";
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "SafeAreaFitter->FitSafeArea: the screen of [Safe] has no size"));
-
-  Screen::SetDevice(kPhone);
-  Frames(1);
-  EXPECT_TRUE(fitter->AlreadyRefreshed()) << "the next moment that matches fits";
+  EXPECT_TRUE(fitter->AlreadyRefreshed());
+  // The phone's safe area scaled onto the one pixel: the same fractions.
   ExpectAnchors(Rect(panel), {0, 0.042735f}, {1, 0.940171f});
 }
 

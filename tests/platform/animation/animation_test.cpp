@@ -85,7 +85,7 @@ TEST(AnimationCurveTest, ReadsCompactKeysFromAFileAndWritesThemBack) {
   curve.Transfer(reader);
 
   ASSERT_EQ(curve.Length(), 2) << "the three-number key is refused";
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "key 2 has 3 numbers"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "at /keys/2: a key has 3 numbers"));
   EXPECT_EQ(curve.Keys()[0].time, 0.0f) << "sorted by time";
   EXPECT_EQ(curve.Keys()[1].outTangent, AnimationCurve::kStepTangent);
 

@@ -262,19 +262,30 @@ TEST_F(AudioTest, GroupsAreFoundBySubPath) {
   EXPECT_TRUE(mixer->FindMatchingGroups("Voice").empty());
 }
 
-TEST_F(AudioTest, MalformedMixerFilesAreRefused) {
-  const char* cases[] = {
-      "{",
-      R"({"groups": []})",
-      R"({"master": {"name": "Master", "children": [{"name": "A/B"}]}})",
-      R"({"master": {"name": "Master", "children": [{"name": "A"}, {"name": "A"}]}})",
-      R"({"master": {"name": "Master"}, "exposed": {"BGM_Volume": "Master/BGM"}})",
+TEST_F(AudioTest, MalformedMixerFilesAreRefusedNamingThePlace) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{", "mixer: malformed JSON at line 1"},
+      {R"([1])", "mixer: a mixer file is an object"},
+      {R"({"groups": []})", "mixer: at /master: there is no \"master\" group"},
+      {R"({"master": {"name": "Master", "children": [{"name": "A/B"}]}})",
+       "mixer: at /master/children/0: a group needs a \"name\" without '/'"},
+      {R"({"master": {"name": "Master", "children": [{"name": "A"}, {"name": "A"}]}})",
+       "mixer: at /master/children/1: group \"Master/A\" twice"},
+      {R"({"master": {"name": "Master", "volume": 1e300}})",
+       "mixer: at /master/volume: a group volume must be a number of decibels"},
+      {R"({"master": {"name": "Master"}, "exposed": {"BGM/Volume": "Master/BGM"}})",
+       "mixer: at /exposed/BGM~1Volume: parameter BGM/Volume names no group"},
   };
   Log::SetConsoleEnabled(false);
-  for (const char* text : cases) {
+  for (const Case& c : cases) {
     log_.Clear();
-    EXPECT_EQ(AudioMixer::Parse(text, "mixer"), nullptr) << text;
-    EXPECT_EQ(log_.Count(LogLevel::Error), 1u) << text;
+    EXPECT_EQ(AudioMixer::Parse(c.text, "mixer"), nullptr) << c.text;
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1u) << c.text;
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, c.error)) << c.text << " gave: " << log_.Messages(LogLevel::Error)[0];
   }
   Log::SetConsoleEnabled(true);
 }

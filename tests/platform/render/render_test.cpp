@@ -13,6 +13,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/stages.h"
 #include "platform/scene/transform.h"
 
@@ -281,6 +282,23 @@ TEST_F(RenderTest, StageFilesBuildShapesAndLoadMaterialAssets) {
   RenderTarget::ReadPixels(*screen, {0, 0, Screen::Width(), Screen::Height()}, 0, 0);
   EXPECT_EQ(screen->GetPixel32(Screen::Width() / 2, Screen::Height() / 2), kGreen32);
   EXPECT_EQ(screen->GetPixel32(2, 2), kBackground32);
+}
+
+// A careless author's material: the problems name the file and the JSON
+// pointer of the field, and the material loads with what it can use.
+TEST_F(RenderTest, AMaterialAssetsProblemsNameTheFileAndTheField) {
+  WriteResource("materials/odd.material.json",
+                R"({"shader": "Glossy", "mainTexture": {"resource": "textures/lipz"}, "color": [1, 0, 0, 1]})");
+  Log::SetConsoleEnabled(false);
+  auto* material = Engine().GetResources().Load<Material>("materials/odd");
+  Log::SetConsoleEnabled(true);
+  ASSERT_NE(material, nullptr);
+  const std::string file = (Assets() / "resources" / "materials" / "odd.material.json").string();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, file + ": at /shader: unknown shader 'Glossy'"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, file + ": at /mainTexture: no Texture2D at the resource path 'textures/lipz'"));
+  EXPECT_EQ(material->GetColor(), Color::Red());
+  EXPECT_EQ(material->MainTexture(), nullptr);
 }
 
 TEST_F(RenderTest, OverlayQuadsDrawOverTheCamerasWithClipping) {

@@ -31,4 +31,22 @@ TEST_F(ScreenTest, ADeviceGivesItsSizeAndItsSafeAreaScaledWithTheScreen) {
   EXPECT_FALSE(FindDeviceProfile("no-such-phone").has_value());
 }
 
+TEST_F(ScreenTest, ASizeOutsideWhatCanBeDrawnIsBroughtInWithAnError) {
+  Engine();
+  Log::SetConsoleEnabled(false);
+  Screen::SetSize(0, 100000);
+  Log::SetConsoleEnabled(true);
+  EXPECT_EQ(Screen::Width(), 1);
+  EXPECT_EQ(Screen::Height(), 16384);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Screen: width 0 is outside 1..16384; using 1"));
+
+  // A device without size keeps a pixel too, and its safe area stays finite.
+  Log::SetConsoleEnabled(false);
+  Screen::SetDevice(DeviceProfile{"flat", 0, 0, Rect{0, 0, 0, 0}});
+  Log::SetConsoleEnabled(true);
+  EXPECT_EQ(Screen::Width(), 1);
+  EXPECT_EQ(Screen::Height(), 1);
+  EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 0, 0}));
+}
+
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(LifecycleTest, AnExceptionInACallbackIsLoggedWithTheComponentAndTheFrameG
   a->onUpdate = [](Recorder&) { throw std::runtime_error("boom"); };
   Frames(1);
   Log::SetConsoleEnabled(true);
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Recorder 'a' Update: boom"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Recorder on 'a', Update: boom"));
   const auto got = Take();
   EXPECT_NE(std::find(got.begin(), got.end(), "b:Update"), got.end());
 }

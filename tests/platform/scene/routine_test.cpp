@@ -175,6 +175,40 @@ TEST_F(RoutineTest, ARoutineMayStopItselfAndAnExceptionEndsOnlyThatRoutine) {
   EXPECT_EQ(Engine().GetScheduler().RunningCount(), 0u);
 }
 
+// What a step looks up may be missing from a careless stage: Require stops
+// that routine with an error naming the component and what is missing, and
+// the component's other routines go on.
+TEST_F(RoutineTest, AStepThatLooksUpSomethingMissingStopsItsRoutineWithAnErrorNamingBoth) {
+  Ref<Transform> unset;
+  int otherSteps = 0;
+  bool passed = false;
+  host->StartRoutine([](bool& p) -> Routine {
+    co_yield nullptr;
+    Transform* nowhere = nullptr;
+    Require(nowhere, "no main camera to zoom");
+    p = true;
+  }(passed));
+  host->StartRoutine([](Ref<Transform> field, bool& p) -> Routine {
+    co_yield nullptr;
+    Require(field, "head");
+    p = true;
+  }(unset, passed));
+  host->StartRoutine([](int& n) -> Routine {
+    for (;;) {
+      ++n;
+      co_yield nullptr;
+    }
+  }(otherSteps));
+  Log::SetConsoleEnabled(false);
+  Frames(3);
+  Log::SetConsoleEnabled(true);
+  EXPECT_FALSE(passed);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Host on 'host', routine: no main camera to zoom"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Host on 'host', routine: head: not set in the stage"));
+  EXPECT_EQ(otherSteps, 4);
+  EXPECT_EQ(Engine().GetScheduler().RunningCount(), 1u);
+}
+
 TEST_F(RoutineTest, RoutinesEndWhenTheirObjectIsDeactivatedOrDestroyed) {
   bool resumedAfterDeactivation = false, resumedAfterDestroy = false;
   host->StartRoutine(WaitThen(nullptr, resumedAfterDeactivation));

@@ -3,6 +3,8 @@
 #include "support/engine_fixture.h"
 
 #include "platform/base/object_registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
@@ -149,6 +151,12 @@ TEST_F(StageTest, AMalformedOrMissingStageIsReportedAndTheOldStageStays) {
   WriteStage("BadType", R"({"objects": [{"name": "x", "components": [{"type": "NoSuchComponent"}]}]})");
   WriteStage("BadRef", R"({"objects": [{"components": [{"type": "Spinner", "target": {"ref": "nobody"}}]}]})");
   WriteStage("BadValue", R"({"objects": [{"components": [{"type": "Spinner", "speed": "fast"}]}]})");
+  WriteStage("Fraction", R"({"objects": [{"components": [{"type": "Spinner", "mode": 1.5}]}]})");
+  // 100,000 nested children overflowed the stack.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += R"({"children": [)";
+  for (int i = 0; i < 100000; ++i) deep += "]}";
+  WriteStage("Deep", R"({"objects": [)" + deep + "]}");
   Engine().GetStages().Load("Level");
   const size_t live = ObjectRegistry::Instance().LiveCount();
   Log::SetConsoleEnabled(false);
@@ -161,6 +169,8 @@ TEST_F(StageTest, AMalformedOrMissingStageIsReportedAndTheOldStageStays) {
       {"BadType", "BadType.json: at /objects/0/components/0/type: unknown component type 'NoSuchComponent'"},
       {"BadRef", "BadRef.json: at /objects/0/components/0/target: no object with the id 'nobody'"},
       {"BadValue", "BadValue.json: at /objects/0/components/0/speed: expected a number"},
+      {"Fraction", "Fraction.json: at /objects/0/components/0/mode: expected an integer, found number"},
+      {"Deep", "/children/0: the hierarchy is deeper than 64 levels"},
       {"Missing", "Stage 'Missing': cannot read the stage file"},
   };
   for (const auto& c : cases) {
@@ -211,6 +221,47 @@ TEST_F(StageTest, AMisspeltFieldIsWarnedAboutWithItsPlace) {
   Log::SetConsoleEnabled(true);
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, "/objects/0/components/0/sped: Spinner has no field 'sped'"));
   EXPECT_EQ(Stages::Current().ActiveName(), "Typo") << "a warning, not a failure";
+}
+
+// Values that made the scene vanish or the load never end, and numbers that
+// do not fit their field's type (converting them was undefined), are brought
+// into range with a warning naming the file and the field, and the stage loads.
+TEST_F(StageTest, AValueOutsideItsFieldsRangeIsBroughtInWithAWarningNamingIt) {
+  WriteStage("Wild", R"({"objects": [
+    { "name": "Main Camera", "layer": 99, "position": [1e30, 1e308, 2],
+      "components": [{ "type": "Camera", "fieldOfView": 0, "nearClipPlane": 5, "farClipPlane": 1 }] },
+    { "name": "Wide", "components": [{ "type": "Camera", "fieldOfView": 1e39 }] },
+    { "name": "Plane", "components": [{ "type": "MeshFilter", "shape": "plane", "segments": 2147483647 }] },
+    { "name": "Spun", "components": [{ "type": "Spinner", "mode": 18446744073709551615, "speed": -1e39 }] }
+  ]})");
+  Log::SetConsoleEnabled(false);
+  Engine().GetStages().Load("Wild");
+  Log::SetConsoleEnabled(true);
+  ASSERT_EQ(Stages::Current().ActiveName(), "Wild");
+  const char* warnings[] = {
+      "Wild.json: at /objects/0/layer: 99 is outside 0..31; using 31",
+      "Wild.json: at /objects/0/position/1: 1e+308 is beyond the range of a float; using 3.4028235e+38",
+      "Wild.json: at /objects/0/position: 1e+30 is outside -1000000..1000000; using 1000000",
+      "Wild.json: at /objects/0/position: 3.4028235e+38 is outside -1000000..1000000; using 1000000",
+      "Wild.json: at /objects/0/components/0/fieldOfView: 0 is outside 1..179; using 1",
+      "Wild.json: at /objects/0/components/0/farClipPlane: 1 is not beyond the near clip plane at 5; using 5000",
+      "Wild.json: at /objects/1/components/0/fieldOfView: 1e+39 is beyond the range of a float; using 3.4028235e+38",
+      "Wild.json: at /objects/1/components/0/fieldOfView: 3.4028235e+38 is outside 1..179; using 179",
+      "Wild.json: at /objects/2/components/0/segments: 2147483647 is outside 0..256; using 256",
+      "at /objects/3/components/0/mode: 1.8446744073709552e+19 is beyond the range of an integer; using 2147483647",
+      "Wild.json: at /objects/3/components/0/speed: -1e+39 is beyond the range of a float; using -3.4028235e+38",
+  };
+  for (const char* warning : warnings) EXPECT_TRUE(log_.Contains(LogLevel::Warning, warning)) << warning;
+  EXPECT_EQ(log_.Count(LogLevel::Warning), std::size(warnings));
+
+  SceneObject* camera = SceneObject::Find("Main Camera");
+  EXPECT_EQ(camera->Layer(), 31);
+  EXPECT_EQ(camera->GetTransform()->LocalPosition(), (Vector3{1e6f, 1e6f, 2}));
+  EXPECT_EQ(camera->GetComponent<Camera>()->fieldOfView, 1);
+  EXPECT_EQ(SceneObject::Find("Wide")->GetComponent<Camera>()->fieldOfView, 179);
+  const Mesh* plane = SceneObject::Find("Plane")->GetComponent<MeshFilter>()->mesh.Get();
+  ASSERT_NE(plane, nullptr);
+  EXPECT_EQ(plane->vertices.size(), 257u * 257u);
 }
 
 }  // namespace

@@ -7,12 +7,14 @@
 #include "platform/storage/storage.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,39 +131,176 @@ TEST_F(SettingsStoreTest, DeletionsSurviveARestart) {
   ExpectStored("keep", "<none>");
 }
 
-TEST_F(SettingsStoreTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
-  const std::vector<std::string> corrupt = {
+// The numbered copies kept of bad files, oldest first.
+std::vector<std::string> CopiesIn(const std::vector<std::string>& names) {
+  std::vector<std::string> copies;
+  for (const std::string& name : names)
+    if (name.starts_with("settings.json.corrupt-")) copies.push_back(name);
+  return copies;
+}
+
+TEST_F(SettingsStoreTest, ABadValueIsDroppedAloneWithAWarningNamingItsKey) {
+  const std::vector<std::string> bad = {
+      R"("x")",
+      R"({"int": "7"})",
+      R"({"int": 1.5})",
+      R"({"int": 3000000000})",
+      R"({"int": -3000000000})",
+      R"({"float": 1e300})",
+      R"({"bool": true})",
+      R"({"string": "x", "int": 1})",
+  };
+  for (const std::string& entry : bad) {
+    const std::string text =
+        R"({"version": 1, "values": {"a": )" + entry + R"(, "keep": {"string": "k"}, "n": {"int": 4}}})";
+    ASSERT_TRUE(Files::WriteText(File(), text));
+    log_.Clear();
+    const SettingsStore store(File());
+    EXPECT_FALSE(store.HasKey("a")) << entry;
+    EXPECT_EQ(store.GetString("keep"), "k") << entry;
+    EXPECT_EQ(store.GetInt("n"), 4) << entry;
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1u) << entry;
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "'" + File().string() + "': the setting 'a' is dropped")) << entry;
+    EXPECT_EQ(Files::ReadText(File()), text) << "the file is left as it is until a key changes";
+  }
+}
+
+// Saved copies used to be overwritten by the next bad file; they now have
+// numbers of their own, and the newest few are kept.
+TEST_F(SettingsStoreTest, ABadFileIsCopiedUnderANewNameBeforeItIsRewrittenAndTheNewestCopiesAreKept) {
+  const std::vector<std::string> bad = {
       "",
       "{\"version\": 1, \"values\": {\"a\": {\"string\": \"trunc",
       "[1, 2]",
-      R"({"values": {"a": {"string": "x"}}})",
-      R"({"version": 2, "values": {"a": {"string": "x"}}})",
       R"({"version": 1})",
       R"({"version": 1, "values": []})",
-      R"({"version": 1, "values": {"a": "x"}})",
-      R"({"version": 1, "values": {"a": {"int": "7"}}})",
-      R"({"version": 1, "values": {"a": {"int": 1.5}}})",
-      R"({"version": 1, "values": {"a": {"int": 3000000000}}})",
-      R"({"version": 1, "values": {"a": {"int": -3000000000}}})",
-      R"({"version": 1, "values": {"a": {"float": 1e300}}})",
-      R"({"version": 1, "values": {"a": {"bool": true}}})",
-      R"({"version": 1, "values": {"a": {"string": "x", "int": 1}}})",
       "{\"version\": 1, \"values\": {\"a\": {\"string\": \"\xFF\"}}}",
+      R"({"version": "one", "values": 5})",
+      R"({"version": 1, "values": {"a": {"int": "7"}, "b": {"int": 2}}})",
   };
-  const fs::path aside = File().string() + ".corrupt";
-  for (const std::string& text : corrupt) {
-    ASSERT_TRUE(Files::WriteText(File(), text));
-    log_.Clear();
+  for (size_t i = 0; i < bad.size(); ++i) {
+    ASSERT_TRUE(Files::WriteText(File(), bad[i]));
+    {
+      SettingsStore store(File());
+      EXPECT_FALSE(store.HasKey("a")) << bad[i];
+      EXPECT_TRUE(log_.Contains(LogLevel::Warning, File().string())) << bad[i];
+    }
+    EXPECT_EQ(Files::ReadText(File()), bad[i]) << "an unchanged store does not rewrite the file";
     SettingsStore store(File());
-    EXPECT_FALSE(store.HasKey("a")) << text;
-    EXPECT_TRUE(log_.Contains(LogLevel::Warning, File().string())) << text;
-    EXPECT_EQ(Files::ReadText(aside), text);
-    EXPECT_FALSE(fs::exists(File())) << text;
-
-    store.SetInt("b", 1);
-    EXPECT_EQ(SettingsStore(File()).GetInt("b"), 1) << text;
-    EXPECT_EQ(Files::ReadText(aside), text);
+    store.SetInt("counter", static_cast<int>(i));
+    const std::string copy = "settings.json.corrupt-" + std::to_string(i + 1);
+    EXPECT_EQ(Files::ReadText(File().parent_path() / copy), bad[i]) << copy;
+    EXPECT_EQ(SettingsStore(File()).GetInt("counter", -1), static_cast<int>(i));
   }
+  // A file without a version but with good values keeps them.
+  ASSERT_TRUE(Files::WriteText(File(), R"({"values": {"a": {"string": "x"}}})"));
+  EXPECT_EQ(SettingsStore(File()).GetString("a"), "x");
+
+  const std::vector<std::string> copies = CopiesIn(FolderNames());
+  ASSERT_EQ(copies.size(), static_cast<size_t>(SettingsStore::kMaxBadCopies));
+  for (size_t i = 0; i < copies.size(); ++i)
+    EXPECT_EQ(Files::ReadText(File().parent_path() / copies[i]), bad[bad.size() - copies.size() + i]);
+}
+
+TEST_F(SettingsStoreTest, ANewerVersionIsReadForTheKeysThisVersionKnowsAndRewrittenOnlyWhenAKeyChanges) {
+  const std::string newer =
+      R"({"version": 3, "values": {"FerraLanguageSetting_SAVEKEY": {"string": "German"}, "haptics": {"bool": true}},)"
+      R"( "profiles": [1, 2]})";
+  ASSERT_TRUE(Files::WriteText(File(), newer));
+  {
+    SettingsStore store(File());
+    EXPECT_EQ(store.GetString("FerraLanguageSetting_SAVEKEY"), "German");
+    EXPECT_FALSE(store.HasKey("haptics"));
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "is of the newer version 3"));
+  }
+  EXPECT_EQ(Files::ReadText(File()), newer);
+  SettingsStore store(File());
+  store.SetString("FerraLanguageSetting_SAVEKEY", "French");
+  EXPECT_EQ(Files::ReadText(File().parent_path() / "settings.json.corrupt-1"), newer) << "the newer file is kept";
+  EXPECT_EQ(SettingsStore(File()).GetString("FerraLanguageSetting_SAVEKEY"), "French");
+}
+
+// A file the store cannot read may hold good settings: it is never
+// overwritten, and the store keeps what is set in memory.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftUntouchedAndTheStoreRunsInMemory) {
+  const std::string large(SettingsStore::kMaxFileBytes + 1, ' ');
+  ASSERT_TRUE(Files::WriteText(File(), large));
+  {
+    SettingsStore store(File());
+    EXPECT_TRUE(store.InMemoryOnly());
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the settings are kept in memory only"));
+    store.SetString("a", "in memory");
+    EXPECT_EQ(store.GetString("a"), "in memory");
+    EXPECT_FALSE(store.Save());
+  }
+  EXPECT_EQ(Files::ReadText(File(), large.size()), large);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"settings.json"});
+
+  if (::geteuid() == 0) return;  // the superuser reads files without read permission
+  ASSERT_TRUE(Files::WriteText(File(), R"({"version": 1, "values": {"a": {"string": "kept"}}})"));
+  fs::permissions(File(), fs::perms::none);
+  {
+    SettingsStore store(File());
+    EXPECT_TRUE(store.InMemoryOnly());
+    store.SetString("a", "changed");
+  }
+  fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+  ExpectStored("a", "kept");
+}
+
+// A child process saves in a loop and is killed (kill -9) at a random
+// moment, many times over: the file always holds the value saved before the
+// kill or the one being saved, never a damaged file, and no leftovers pile up.
+TEST_F(SettingsStoreTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewValue) {
+  constexpr int kKills = 200;
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> microseconds(0, 3000);
+  int before = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    int started[2];
+    ASSERT_EQ(::pipe(started), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Log::SetConsoleEnabled(false);
+      ::close(started[0]);
+      SettingsStore store(File());
+      // "text" is saved before "counter", so it holds the same number or the next.
+      for (int n = store.GetInt("counter") + 1;; ++n) {
+        store.SetString("text", std::to_string(n));
+        store.SetInt("counter", n);
+        if (started[1] >= 0 && !store.HasUnsavedChanges()) {
+          // Saved once: from now on every moment is in the middle of a save loop.
+          (void)!::write(started[1], "s", 1);
+          ::close(started[1]);
+          started[1] = -1;
+        }
+      }
+    }
+    ::close(started[1]);
+    char signal = 0;
+    ASSERT_EQ(::read(started[0], &signal, 1), 1) << "the child saved";
+    ::close(started[0]);
+    ::usleep(static_cast<useconds_t>(microseconds(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    log_.Clear();
+    const SettingsStore store(File());
+    ASSERT_EQ(log_.Count(LogLevel::Warning), 0u) << "kill " << kill << ": " << Files::ReadText(File()).value_or("");
+    const int counter = store.GetInt("counter");
+    const std::string text = store.GetString("text", "0");
+    ASSERT_GT(counter, before) << "kill " << kill << ": the child's saves before the kill are kept";
+    ASSERT_TRUE(text == std::to_string(counter) || text == std::to_string(counter + 1))
+        << "kill " << kill << ": counter " << counter << ", text " << text;
+    before = counter;
+  }
+  RecordProperty("kills", kKills);
+  RecordProperty("saves", before);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"settings.json"}) << "the reader removed the leftovers";
 }
 
 TEST_F(SettingsStoreTest, LeftoverTemporaryFilesOfAnInterruptedWriteLoseNothing) {
@@ -268,6 +407,19 @@ TEST_F(SettingsStoreTest, ValuesTheFileCannotHoldAreRefused) {
   const SettingsStore restarted(File());
   EXPECT_EQ(restarted.GetFloat("f"), 2.5f);
   EXPECT_EQ(log_.Count(LogLevel::Warning), 0u);
+}
+
+class EngineSettingsTest : public testing_support::EngineTest {};
+
+// The engine saved the store when it quit, rewriting a file nothing had changed.
+TEST_F(EngineSettingsTest, QuittingLeavesAnUnchangedSettingsFileAsItIs) {
+  const fs::path file = UserFolder() / "data" / "settings.json";
+  const std::string newer = R"({"version": 2, "values": {"a": {"string": "x"}, "b": {"bool": true}}})";
+  ASSERT_TRUE(Files::WriteText(file, newer));
+  Engine();
+  EXPECT_EQ(Engine().GetSettings().GetString("a"), "x");
+  RestartEngine();
+  EXPECT_EQ(Files::ReadText(file), newer);
 }
 
 }  // namespace

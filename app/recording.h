@@ -1,0 +1,76 @@
+// Recordings of a play: what the engine was given frame by frame (the
+// frame's delta, its real time and the input events it applied) and a hash
+// of each result photo it showed. `lipstick play --record FILE` writes one;
+// `lipstick replay FILE --out DIR` gives the same frames to a headless
+// engine and writes the photos it shows, which are the recorded ones bit for
+// bit: the game is a function of these inputs.
+#pragma once
+
+#include "app/app_options.h"
+
+#include "platform/input/input.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+class Texture2D;
+}  // namespace platform
+
+namespace app {
+
+struct RecordedPhoto {
+  int frame = 0;  // index of the frame that showed it
+  int width = 0;
+  int height = 0;
+  std::string hash;  // PixelHash
+};
+
+struct Recording {
+  static constexpr int kVersion = 1;
+
+  struct Frame {
+    float delta = 0;      // the unscaled delta the frame ran with
+    double realtime = 0;  // real seconds since the engine started
+    std::vector<platform::InputEvent> events;
+  };
+
+  int screenWidth = 720;
+  int screenHeight = 1280;
+  std::string device;
+  int level = 1;  // 1-based, the level the play started at
+  std::vector<Frame> frames;
+  std::vector<RecordedPhoto> photos;
+
+  // Written atomically; false (after logging) when it cannot be.
+  bool Save(const std::filesystem::path& file) const;
+  // nullopt (after logging the file and the place) for a file that is not
+  // a recording this version can replay.
+  static std::optional<Recording> Load(const std::filesystem::path& file);
+};
+
+// 16 hexadecimal digits of a 64-bit FNV-1a hash over the texture's size,
+// format and pixel bytes.
+std::string PixelHash(const platform::Texture2D& texture);
+
+// From the engine's next frame on, `shown` is called at the end of each frame
+// in which the result screen shows a new photo, with the frame's index
+// (counted from that next frame).
+void WatchResultPhotos(platform::Engine& engine, std::function<void(int frame, platform::Texture2D& photo)> shown);
+
+// From the engine's next frame on, adds each frame's delta, real time and
+// input events to `recording`, and each result photo's hash.
+void RecordFrames(platform::Engine& engine, const std::shared_ptr<Recording>& recording);
+
+// Gives the recorded frames to `engine` (made for the recording's screen,
+// on a ManualClock, with its level loaded) and writes each result photo into
+// `outFolder` as photo-N.png (N from 1). Returns the photos shown.
+std::vector<RecordedPhoto> ReplayFrames(platform::Engine& engine, const Recording& recording,
+                                        const std::filesystem::path& outFolder);
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// The stage loader with one frame: the input is a stage file; it is loaded
+// as the active stage (its components wake), one frame runs (they start,
+// tick and draw), and an empty stage replaces it.
+#include "fuzz_support.h"
+
+#include "game/level_ui.h"
+
+#include "platform/scene/stages.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  auto& fuzz = fuzzing::FuzzEngine::Get();
+  static const bool emptyWritten = [&fuzz] {
+    constexpr std::string_view kEmpty = R"({"objects": []})";
+    fuzz.Write("stages/Empty.json",
+               fuzzing::Bytes(reinterpret_cast<const std::uint8_t*>(kEmpty.data()), kEmpty.size()));
+    return true;
+  }();
+  (void)emptyWritten;
+  fuzz.Write("stages/Fuzz.json", fuzzing::Bytes(data, size));
+  auto& engine = fuzz.Engine();
+  // The level flow reads and writes the current level; each input starts afresh.
+  LevelUI::level = 0;
+  engine.GetStages().Load("Fuzz");
+  engine.RunFrames(1, 1.0f / 60.0f);
+  engine.GetStages().Load("Empty");
+  // Assets the stage changed at run time (a shared material's colour) are read again.
+  engine.GetResources().UnloadAll();
+  return 0;
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the fuzz preset: Clang, ASan and UBSan) and
+# runs each for a given time, on a corpus kept in build-fuzz/corpus/<target>
+# and seeded from the shipped assets and fuzz/seeds/<target>/. Prints the
+# executions of each target; exits non-zero if any target found a crash,
+# whose input is kept in build-fuzz/crashes/.
+#   scripts/fuzz.sh                      every target for 60 seconds
+#   scripts/fuzz.sh --time 20            every target for 20 seconds
+#   scripts/fuzz.sh --time 600 stage     one target for ten minutes
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=60
+targets=()
+while (($# > 0)); do
+  case "$1" in
+    --time) seconds=$2; shift 2 ;;
+    -*) echo "usage: scripts/fuzz.sh [--time SECONDS] [TARGET...]" >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+
+# The seeds of each target: shipped assets of its kind, then its own seeds.
+# (The CSV and localisation tables join here with their targets.)
+declare -A seeds=(
+  [stage]="assets/stages"
+  [material]="assets/resources/materials"
+  [clip]="assets/resources/anim"
+  [controller]="assets/resources/anim"
+  [mixer]=""
+  [data_asset]=""
+  [png]="assets/resources/textures"
+  [wav]=""
+  [settings]=""
+)
+all=(stage material clip controller mixer data_asset png wav settings)
+((${#targets[@]} > 0)) || targets=("${all[@]}")
+for target in "${targets[@]}"; do
+  [[ -v "seeds[$target]" ]] || { echo "fuzz: no target '$target' (${all[*]})" >&2; exit 2; }
+done
+
+jobs=${LIPSTICK_JOBS:-$(nproc)}
+cmake --preset fuzz -G Ninja >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+mkdir -p build-fuzz/crashes build-fuzz/logs
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+  corpus=build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  dirs=("$corpus")
+  for dir in ${seeds[$target]} fuzz/seeds/$target; do
+    [[ -d "$dir" ]] && dirs+=("$dir")
+  done
+  log=build-fuzz/logs/$target.log
+  echo "== fuzz $target for ${seconds}s"
+  status=0
+  "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$target-" "${dirs[@]}" >"$log" 2>&1 || status=$?
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
+  if ((status != 0)); then
+    failed=1
+    summary+=("$(printf '%-11s %12s executions  CRASH (see %s)' "$target" "${executions:-?}" "$log")")
+    grep -E "ERROR|SUMMARY|Test unit written" "$log" | head -n 5 >&2 || true
+  else
+    summary+=("$(printf '%-11s %12s executions  %6s per second' "$target" "${executions:-?}" "${rate:-?}")")
+  fi
+done
+# The targets' scratch folders (their processes end without cleaning up).
+for scratch in /dev/shm/lipstick-fuzz-* /tmp/lipstick-fuzz-*; do
+  [[ -d "$scratch" && ! -d "/proc/${scratch##*-}" ]] && rm -rf "$scratch"
+done
+printf '%s\n' "${summary[@]}"
+exit "$failed"

@@ -1,0 +1,48 @@
+// A short soak through the demo's player: levels follow one another in one
+// process, with the memory and the live objects reported after each.
+#include "app/soak.h"
+
+#include "game/level_ui.h"
+
+#include "platform/scene/engine.h"
+#include "platform/scene/stages.h"
+
+#include "support/damaged_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(SoakTest, AShortSoakPlaysLevelAfterLevelAndReportsAfterEach) {
+  testing_support::DamagedAssets assets;  // an undamaged copy
+  platform::Log::SetConsoleEnabled(false);
+  {
+    const auto engine = assets.MakeEngine();
+    LevelUI::level = 0;
+    engine->GetStages().Load(0);
+    std::vector<app::SoakSample> samples;
+    EXPECT_TRUE(app::Soak(*engine, 3, 2, [&](const app::SoakSample& s) { samples.push_back(s); }));
+    ASSERT_EQ(samples.size(), 2u) << "after every second level and after the last";
+    EXPECT_EQ(samples[0].levels, 2);
+    EXPECT_EQ(samples[1].levels, 3);
+    for (const app::SoakSample& sample : samples) {
+      EXPECT_GT(sample.residentBytes, 0u);
+      EXPECT_GT(sample.liveObjects, 0u);
+      EXPECT_GT(sample.behaviours, 0u);
+    }
+    EXPECT_EQ(engine->GetStages().ActiveName(), "Level4") << "three levels won";
+  }
+  app::AppOptions options;
+  options.assetsFolder = assets.Folder();
+  options.userFolder = assets.UserFolder();
+  options.screenWidth = 180;
+  options.screenHeight = 320;
+  options.levels = 1;
+  EXPECT_EQ(app::RunSoak(options), 0);
+  LevelUI::level = 0;
+  platform::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
