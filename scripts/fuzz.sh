@@ -21,7 +21,6 @@ while (($# > 0)); do
 done
 
 # The seeds of each target: shipped assets of its kind, then its own seeds.
-# (The CSV and localisation tables join here with their targets.)
 declare -A seeds=(
   [stage]="assets/stages"
   [material]="assets/resources/materials"
@@ -32,8 +31,10 @@ declare -A seeds=(
   [png]="assets/resources/textures"
   [wav]=""
   [settings]=""
+  [csv]=""
+  [localization]=""
 )
-all=(stage material clip controller mixer data_asset png wav settings)
+all=(stage material clip controller mixer data_asset png wav settings csv localization)
 ((${#targets[@]} > 0)) || targets=("${all[@]}")
 for target in "${targets[@]}"; do
   [[ -v "seeds[$target]" ]] || { echo "fuzz: no target '$target' (${all[*]})" >&2; exit 2; }
@@ -44,7 +45,8 @@ cmake --preset fuzz -G Ninja >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The GL driver's dynamic TLS is not intercepted, as in the sanitizer test run.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p build-fuzz/crashes build-fuzz/logs

@@ -41,6 +41,9 @@ Engine::Engine(EngineOptions options)
       scheduler_(time_) {
   assert(current == nullptr && "one engine at a time");
   current = this;
+  // The registry is made before the engine is, so that it outlives an engine
+  // that is itself a static (destroyed at exit in the reverse order of making).
+  ObjectRegistry::Instance();
   if (options_.assetsFolder.empty()) options_.assetsFolder = DefaultAssets();
   folders_ = std::make_unique<StorageFolders>(
       options_.userFolder.empty() ? StorageFolders::FromEnvironment(options_.assetsFolder)
