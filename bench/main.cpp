@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +127,9 @@ std::string Format(double value, const std::string& unit) {
 
 class GoalTableReporter final : public benchmark::ConsoleReporter {
  public:
+  // Colours only on a terminal.
+  GoalTableReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     std::vector<Run> shown;
     for (const Run& run : runs) {

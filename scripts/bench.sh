@@ -13,8 +13,5 @@ bash scripts/setup.sh
 cmake --preset default -G Ninja >/dev/null
 cmake --build --preset default -j "${BENCH_JOBS:-6}" --target lipstick_bench lipstick >/dev/null
 
-color=false
-[[ -t 1 ]] && color=true
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy exec build/bench/lipstick_bench \
-  --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true \
-  --benchmark_color="$color" "$@"
+  --benchmark_repetitions="${BENCH_REPETITIONS:-5}" --benchmark_enable_random_interleaving=true "$@"
