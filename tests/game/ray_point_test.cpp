@@ -51,23 +51,25 @@ class RayPointTest : public testing_support::EngineTest {
 TEST_F(RayPointTest, AStampPaintsARoundSpotOfTheStrokeColourAtTheHit) {
   PointAt(0.5f, 0.5f);
   brush->radius = 3;
+  const auto revision = texture->Revision();
   brush->EmitRays();
   EXPECT_EQ(texture->GetPixel32(8, 8), (Color32{200, 0, 0, 255})) << "the empty plate paints the brush colour";
   EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
   // Offsets (a, b) in -3..2 with a² + b² < 9: 25 of the 6 x 6 block.
   EXPECT_EQ(Painted(), 25);
   EXPECT_FLOAT_EQ(brush->proportion, 99);
-  ASSERT_TRUE(texture->PendingUpload().has_value());
+  ASSERT_TRUE(texture->ChangedSince(revision).has_value());
 }
 
 TEST_F(RayPointTest, RadiusZeroPaintsNothingButCountsAndUploadsAndRadiusOnePaintsOnePixel) {
   PointAt(8.5f / 16, 8.5f / 16);
   brush->radius = 0;
   texture->Apply();
-  texture->ClearPendingUpload();
+  const auto revision = texture->Revision();
   brush->EmitRays();
   EXPECT_EQ(Painted(), 0);
   EXPECT_FLOAT_EQ(brush->proportion, 99);
+  EXPECT_GT(texture->Revision(), revision) << "applied for upload";
   brush->radius = 1;
   brush->textureRCurve = AnimationCurve::Linear(0, 0.5f, 1, 0);
   brush->EmitRays();

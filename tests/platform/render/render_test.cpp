@@ -142,7 +142,6 @@ TEST_F(RenderTest, TextureWritesReachTheGpuAfterApply) {
   Texture2D* image = Capture(*camera);
   EXPECT_EQ(image->GetPixel32(1, 1), kRed32);
   EXPECT_EQ(image->GetPixel32(30, 30), kGreen32);
-  EXPECT_FALSE(texture->PendingUpload().has_value());
 }
 
 TEST_F(RenderTest, MipmappedTexturesSampleTheirChainWhenSmall) {
