@@ -90,12 +90,19 @@ Framebuffer& Device::ScreenBuffer() {
   return screen_;
 }
 
-void Device::RenderCamera(const Camera& camera) {
+void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
   const RenderTarget* target = camera.TargetTexture();
   Framebuffer* buffers = target ? targets_.Get(*target) : &ScreenBuffer();
   if (buffers == nullptr || !buffers->Exists()) return;
   buffers->BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
+  // The scissor test leaves rasterisation as it is and drops what falls
+  // outside, clears included.
+  if (region) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region->x, region->y, std::max(0, region->width), std::max(0, region->height));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor: {
@@ -108,6 +115,7 @@ void Device::RenderCamera(const Camera& camera) {
     case CameraClearFlags::Nothing: break;
   }
   DrawItems(BuildDrawList(camera), camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
@@ -197,7 +205,7 @@ void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQ
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* camera : cameras) RenderCamera(*camera);
+  for (const Camera* camera : cameras) RenderCamera(*camera, std::nullopt);
   DrawOverlay(overlay);
   Present();
   // GPU copies of what was destroyed this frame go now.
@@ -219,10 +227,17 @@ void Device::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& tex
     Log::Warning("ReadPixels: ({}, {}, {}x{}) is clipped to ({}, {}, {}x{})", asked.x, asked.y, asked.width,
                  asked.height, rect.x, rect.y, rect.width, rect.height);
   buffers->BindForReading();
-  std::vector<Color32> pixels(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height));
-  static_assert(sizeof(Color32) == 4, "pixels are read as packed RGBA8");
-  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  texture.SetPixels32(destX, destY, rect.width, rect.height, pixels);
+  // Straight into the texture's bytes in its own layout: the driver writes
+  // the block at (destX, destY) of rows the texture's width apart.
+  const PixelLayout layout = PixelLayoutOf(texture.Format());
+  std::uint8_t* bytes = texture.RawDataMutable({destX, destY, rect.width, rect.height}).data();
+  glPixelStorei(GL_PACK_ROW_LENGTH, texture.Width());
+  glPixelStorei(GL_PACK_SKIP_PIXELS, destX);
+  glPixelStorei(GL_PACK_SKIP_ROWS, destY);
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, layout.format, layout.type, bytes);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
 }
 
 void Device::Blit(const Texture2D& source, RenderTarget& destination) {

@@ -55,7 +55,11 @@ bool Graphics::Headless() { return IsOpen() ? Device().Headless() : WantsHeadles
 int Graphics::RefreshRate() { return IsOpen() ? Device().RefreshRate() : 60; }
 
 void Graphics::RenderCamera(const Camera& camera) {
-  if (auto* device = OpenDevice()) device->RenderCamera(camera);
+  if (auto* device = OpenDevice()) device->RenderCamera(camera, std::nullopt);
+}
+
+void Graphics::RenderCamera(const Camera& camera, RectInt region) {
+  if (auto* device = OpenDevice()) device->RenderCamera(camera, region);
 }
 
 void Graphics::RenderFrame() {
