@@ -21,6 +21,8 @@ struct AppOptions {
   std::string stage;                   // snapshot: stage name or build index
   int frames = 60;
   std::filesystem::path out;
+  // Headless commands draw only the frames they read; true draws every one.
+  bool drawEveryFrame = false;
 };
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.

@@ -44,6 +44,7 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   engine.screenHeight = options.screenHeight;
   engine.device = options.device;
   engine.headless = headless;
+  engine.drawUnseenFrames = options.drawEveryFrame;
   return engine;
 }
 
@@ -94,8 +95,11 @@ int RunSnapshot(const AppOptions& options) {
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();
   if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::level = index;
-  engine.RunFrames(options.frames, kFrameTime);
-  if (!platform::Graphics::SaveScreen(options.out)) return 1;
+  // Only the last frame is drawn: it is the one written.
+  engine.RunFrames(options.frames - 1, kFrameTime);
+  platform::Graphics::DrawNextFrame();
+  engine.RunFrames(1, kFrameTime);
+  if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
   platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
                       options.frames, options.out.string());
   return 0;

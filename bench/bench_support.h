@@ -21,6 +21,9 @@ struct EngineSetup {
   std::filesystem::path assets = NoAssets();
   int screenWidth = 720;
   int screenHeight = 1280;
+  // Draw the screen in every frame, as a window does (headless engines
+  // draw only the frames that are read).
+  bool drawEveryFrame = false;
 };
 
 inline std::unique_ptr<platform::Engine> MakeEngine(const EngineSetup& setup = {}) {
@@ -31,6 +34,7 @@ inline std::unique_ptr<platform::Engine> MakeEngine(const EngineSetup& setup = {
   options.headless = true;
   options.screenWidth = setup.screenWidth;
   options.screenHeight = setup.screenHeight;
+  options.drawUnseenFrames = setup.drawEveryFrame;
   return std::make_unique<platform::Engine>(options);
 }
 

@@ -26,9 +26,10 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// Level1 on a 1080 x 1920 screen, its first frame run.
+// Level1 on a 1080 x 1920 screen, drawn every frame as a phone's is; its
+// first frame run.
 struct LevelAt1080x1920 {
-  std::unique_ptr<Engine> engine = bench::MakeEngine({bench::GameAssets(), kWidth, kHeight});
+  std::unique_ptr<Engine> engine = bench::MakeEngine({bench::GameAssets(), kWidth, kHeight, true});
 
   LevelAt1080x1920() {
     engine->GetStages().Load("Level1");

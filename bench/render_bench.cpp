@@ -42,6 +42,8 @@ std::unique_ptr<Engine> MakeEngine() {
   options.screenWidth = kWidth;
   options.screenHeight = kHeight;
   options.headless = true;
+  // Drawn every frame, as in a window.
+  options.drawUnseenFrames = true;
   return std::make_unique<Engine>(options);
 }
 

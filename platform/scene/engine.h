@@ -55,6 +55,11 @@ struct EngineOptions {
   std::string device;
   // Draw off-screen even where a display exists (tests, snapshots).
   bool headless = false;
+  // Headless, nobody sees the screen: a frame's screen is drawn only when it
+  // is read or asked for (see Graphics::RenderFrame). True draws every
+  // frame, as a window does, with the same results (to compare them, or to
+  // measure the drawing).
+  bool drawUnseenFrames = false;
 };
 
 class Engine {

@@ -139,6 +139,16 @@ Vector3 Barycentric(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
   return {1 - wb - wc, wb, wc};
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms,
+// megabytes made and zeroed with the world. Only trigger pairs need them
+// here; past a small pool Bullet allocates them one by one.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+
 }  // namespace
 
 struct CollisionWorld::Impl {
@@ -203,7 +213,7 @@ struct CollisionWorld::Impl {
 
   // Declared first so that it outlives the broadphase's pair cache.
   TriggerPairFilter pairFilter;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};

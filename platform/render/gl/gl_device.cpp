@@ -209,6 +209,10 @@ void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQ
   DrawOverlay(overlay);
   Present();
   // GPU copies of what was destroyed this frame go now.
+  Sweep();
+}
+
+void Device::Sweep() {
   meshes_.Sweep();
   textures_.Sweep();
   targets_.Sweep();

@@ -53,6 +53,8 @@ class Device {
   void Upload(const Texture2D& texture) { textures_.Bind(&texture); }
   void Release(const RenderTarget& target) { targets_.Release(target); }
   void Finish() const;
+  // Frees the GPU copies of what has been destroyed.
+  void Sweep();
 
  private:
   Framebuffer& ScreenBuffer();

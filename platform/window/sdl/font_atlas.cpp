@@ -19,9 +19,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +66,9 @@ Texture2D* NewPage(const std::string& fontName, int pixelSize, size_t index) {
   texture->SetSurvivesStageLoads(true);
   texture->SetWrapMode(TextureWrapMode::Clamp);
   // White everywhere, so filtering at glyph edges blends towards white, not black.
-  texture->SetPixels32(std::vector<Color32>(kPageSize * kPageSize, Color32{255, 255, 255, 0}));
+  constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
+  const std::span<std::uint8_t> bytes = texture->RawDataMutable();
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) std::memcpy(&bytes[i], kClearWhite, 4);
   texture->Apply(false);
   return texture;
 }

@@ -348,6 +348,8 @@ TEST_F(RenderTest, OverlayQuadsDrawOverTheCamerasWithClipping) {
   overlayTexture = New<Texture2D>(2, 2);
   overlayTexture->SetPixels32(std::vector<Color32>(4, kGreen32));
   overlayTexture->Apply();
+  // The picture of this frame is read after the provider has stopped.
+  Graphics::DrawNextFrame();
   Frames(1);
   overlayOn = false;
   auto* screen = New<Texture2D>(Screen::Width(), Screen::Height());
@@ -371,6 +373,31 @@ TEST_F(RenderTest, ScreenCaptureWritesAPngOfWhatTheStageShows) {
   EXPECT_EQ(loaded->Width(), Screen::Width());
   EXPECT_EQ(loaded->Height(), Screen::Height());
   EXPECT_EQ(loaded->GetPixel32(5, 5), kRed32);
+}
+
+TEST_F(RenderTest, HeadlessFramesNobodyReadsAreNotDrawnAndAScreenReadDrawsTheStageAsItIs) {
+  auto* camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color::Red();
+  Frames(3);
+  EXPECT_FALSE(Graphics::IsOpen()) << "nothing was drawn, so nothing was opened";
+  auto* screen = New<Texture2D>(Screen::Width(), Screen::Height());
+  auto screenPixel = [screen] {
+    RenderTarget::ReadPixels(*screen, {0, 0, Screen::Width(), Screen::Height()}, 0, 0);
+    return screen->GetPixel32(5, 5);
+  };
+  EXPECT_EQ(screenPixel(), kRed32);
+
+  camera->backgroundColor = Color::Green();
+  Frames(1);
+  EXPECT_EQ(screenPixel(), kGreen32);
+
+  // A frame asked for is drawn at its render step, and its picture stays.
+  camera->backgroundColor = kBackground;
+  Graphics::DrawNextFrame();
+  Frames(1);
+  camera->backgroundColor = Color::White();
+  EXPECT_EQ(screenPixel(), kBackground32);
+  EXPECT_EQ(screenPixel(), kBackground32) << "a second read draws nothing new";
 }
 
 TEST_F(RenderTest, EnginesThatDrawNothingOpenNoDevice) {
