@@ -1,5 +1,6 @@
 #include "platform/paint/paint_stamp.h"
 
+#include "platform/paint/simd_clones.h"
 #include "platform/render/texture.h"
 
 #include <algorithm>
@@ -126,20 +127,13 @@ inline bool BlendRuns4(const std::vector<Run>& runs, const Stamp& stampRef) {
   return any;
 }
 
-// The two forms of the four-byte loop, each compiled twice where the machine
-// may have AVX2 (eight pixels at a time) and picked at load time.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LIPSTICK_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define LIPSTICK_AVX2_CLONES
-#endif
+// The two forms of the four-byte loop.
 LIPSTICK_AVX2_CLONES bool BlendStillRuns4(const std::vector<Run>& runs, const Stamp& stamp) {
   return BlendRuns4<false>(runs, stamp);
 }
 LIPSTICK_AVX2_CLONES bool BlendSweptRuns4(const std::vector<Run>& runs, const Stamp& stamp) {
   return BlendRuns4<true>(runs, stamp);
 }
-#undef LIPSTICK_AVX2_CLONES
 
 // The same for three-byte pixels, a channel at a time.
 template <bool kSweeping>
