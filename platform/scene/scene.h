@@ -114,7 +114,9 @@ class SceneObject final : public Object {
   // disable callbacks where it changes.
   void RefreshActive(bool parentActive);
 
+  static constexpr size_t kNotARoot = static_cast<size_t>(-1);
   Transform* transform_ = nullptr;
+  size_t rootIndex_ = kNotARoot;  // place among the stage's top-level objects
   std::vector<Component*> components_;
   int layer_ = 0;
   bool activeSelf_ = true;
@@ -216,6 +218,7 @@ class Behaviour : public Component {
   bool enableDelivered_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  size_t sceneIndex_ = 0;  // place among the scene's behaviours while woken
 };
 
 }  // namespace platform

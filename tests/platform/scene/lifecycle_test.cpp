@@ -3,6 +3,7 @@
 #include "support/engine_fixture.h"
 
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_runtime.h"
 
 #include <functional>
 #include <string>
@@ -199,6 +200,34 @@ TEST_F(LifecycleTest, UsingAReferenceToADestroyedObjectIsAMissingReferenceError)
   Frames(1);
   Log::SetConsoleEnabled(true);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "has been destroyed"));
+}
+
+TEST_F(LifecycleTest, ABehaviourDestroyedBeforeItsFirstFrameNeverStartsAndTheOthersKeepTheirOrder) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  Make("c");
+  Object::DestroyImmediate(b->GetSceneObject());
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Start", "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+  Object::Destroy(a);  // outside a frame: at once
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:OnDisable", "a:OnDestroy", "c:Update", "c:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TopLevelObjectsKeepTheirOrderAsOthersLeaveAndJoin) {
+  Engine();
+  std::vector<SceneObject*> made;
+  for (const char* name : {"a", "b", "c", "d", "e"}) made.push_back(SceneObject::Create(name));
+  Object::DestroyImmediate(made[1]);
+  made[3]->GetTransform()->SetParent(made[0]->GetTransform());
+  SceneObject::Create("f");
+  made[3]->GetTransform()->SetParent(nullptr);
+  std::vector<std::string> names;
+  for (SceneObject* root : Scene::Current().Roots()) names.push_back(root->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "e", "f", "d"}));
+  EXPECT_EQ(made[4]->GetTransform()->GetSiblingIndex(), 2);
+  EXPECT_EQ(SceneObject::Find("d"), made[3]);
 }
 
 TEST(Absence, PresenceAndLivenessAreDifferentTests) {
