@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -219,7 +220,50 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   size_t sceneIndex_ = 0;  // place among the scene's behaviours while woken
+  size_t tickIndex_ = 0;   // and among those with frame callbacks
+  unsigned frameCallbacks_ = 0;
 };
+
+// The frame callbacks a behaviour class defines (TypeInfo::traits): the
+// scene's walks call only those, and skip behaviours that define none (most
+// of the engine's, such as renderers).
+enum FrameCallbacks : unsigned {
+  kDefinesUpdate = 1u << 0,
+  kDefinesLateUpdate = 1u << 1,
+  kDefinesFixedUpdate = 1u << 2,
+};
+
+namespace detail {
+
+// Whether T, or a class between it and Behaviour, declares the callback. A
+// declaration this code cannot reach (a private one) counts as one.
+template <typename T>
+constexpr unsigned DefinedFrameCallbacks() {
+  unsigned defined = 0;
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) defined |= kDefinesUpdate;
+  } else {
+    defined |= kDefinesUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) defined |= kDefinesLateUpdate;
+  } else {
+    defined |= kDefinesLateUpdate;
+  }
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) defined |= kDefinesFixedUpdate;
+  } else {
+    defined |= kDefinesFixedUpdate;
+  }
+  return defined;
+}
+
+template <typename T>
+struct TypeTraitsOf<T, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
+  static constexpr unsigned kValue = DefinedFrameCallbacks<T>();
+};
+
+}  // namespace detail
 
 }  // namespace platform
 

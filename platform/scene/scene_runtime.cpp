@@ -40,6 +40,10 @@ void Scene::CloseRootHoles() {
 void Scene::Register(Behaviour* behaviour) {
   behaviour->sceneIndex_ = behaviours_.size();
   behaviours_.push_back(behaviour);
+  behaviour->frameCallbacks_ = behaviour->Type().traits;
+  if (behaviour->frameCallbacks_ == 0) return;
+  behaviour->tickIndex_ = ticking_.size();
+  ticking_.push_back(behaviour);
 }
 
 void Scene::Unregister(Behaviour* behaviour) {
@@ -48,12 +52,24 @@ void Scene::Unregister(Behaviour* behaviour) {
   if (index >= behaviours_.size() || behaviours_[index] != behaviour) return;
   behaviours_[index] = nullptr;
   ++unregistered_;
+  const size_t tick = behaviour->tickIndex_;
+  if (behaviour->frameCallbacks_ != 0 && tick < ticking_.size() && ticking_[tick] == behaviour) {
+    ticking_[tick] = nullptr;
+    ++tickingHoles_;
+  }
 }
 
 void Scene::CloseBehaviourHoles() {
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
   unregistered_ = 0;
+  CloseTickingHoles();
+}
+
+void Scene::CloseTickingHoles() {
+  std::erase(ticking_, nullptr);
+  for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
+  tickingHoles_ = 0;
 }
 
 void Scene::QueueStart(Behaviour* behaviour) { startQueue_.emplace_back(behaviour); }
@@ -77,26 +93,29 @@ void Scene::RunStarts() {
 }
 
 template <typename Callback>
-void Scene::ForEachRunning(Callback callback) {
-  const size_t count = behaviours_.size();
+void Scene::ForEachRunning(unsigned defines, Callback callback) {
+  const size_t count = ticking_.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+    Behaviour* behaviour = ticking_[i];
+    if (behaviour == nullptr || (behaviour->frameCallbacks_ & defines) == 0 || !behaviour->started_ ||
+        !behaviour->IsActiveAndEnabled())
+      continue;
     callback(behaviour);
   }
   if (unregistered_ > 64 && unregistered_ * 2 > behaviours_.size()) CloseBehaviourHoles();
+  if (tickingHoles_ > 64 && tickingHoles_ * 2 > ticking_.size()) CloseTickingHoles();
 }
 
 void Scene::RunUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "Update", [b] { b->Update(); }); });
+  ForEachRunning(kDefinesUpdate, [](Behaviour* b) { RunGuarded(*b, "Update", [b] { b->Update(); }); });
 }
 
 void Scene::RunLateUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
+  ForEachRunning(kDefinesLateUpdate, [](Behaviour* b) { RunGuarded(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void Scene::RunFixedUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+  ForEachRunning(kDefinesFixedUpdate, [](Behaviour* b) { RunGuarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
 }
 
 void Scene::RunApplicationQuit() {
@@ -118,8 +137,10 @@ void Scene::DestroyObjects(bool keepSurvivors) {
     CloseBehaviourHoles();
   } else {
     behaviours_.clear();
+    ticking_.clear();
     startQueue_.clear();
     unregistered_ = 0;
+    tickingHoles_ = 0;
   }
 }
 

@@ -51,15 +51,21 @@ class Scene {
   size_t BehaviourCount() const;
 
  private:
+  // Calls `callback` for every started, active and enabled behaviour whose
+  // class defines the frame callback `defines`.
   template <typename Callback>
-  void ForEachRunning(Callback callback);
+  void ForEachRunning(unsigned defines, Callback callback);
   void CloseRootHoles();
   void CloseBehaviourHoles();
+  void CloseTickingHoles();
 
   std::vector<SceneObject*> roots_;  // nullptr where a root has left
   size_t rootHoles_ = 0;
   std::vector<Behaviour*> behaviours_;  // nullptr where a behaviour has left
   size_t unregistered_ = 0;
+  // Those with frame callbacks, which the frame's walks visit.
+  std::vector<Behaviour*> ticking_;
+  size_t tickingHoles_ = 0;
   // Waiting for Start; one destroyed meanwhile is dropped.
   std::vector<Ref<Behaviour>> startQueue_;
   std::uint64_t hierarchyRevision_ = 0;

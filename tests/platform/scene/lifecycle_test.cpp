@@ -42,6 +42,28 @@ class Recorder : public Behaviour {
 };
 LIPSTICK_REGISTER(Recorder, "Tests.Recorder");
 
+// Frame callbacks defined in all the ways a class can.
+class OnlyLate : public Behaviour {
+  LIPSTICK_OBJECT(OnlyLate, Behaviour)
+
+ public:
+  void LateUpdate() override { calls.push_back("OnlyLate:LateUpdate"); }
+};
+LIPSTICK_REGISTER(OnlyLate, "Tests.OnlyLate");
+
+class InheritsTicks : public Recorder {
+  LIPSTICK_OBJECT(InheritsTicks, Recorder)
+};
+LIPSTICK_REGISTER(InheritsTicks, "Tests.InheritsTicks");
+
+class PrivateTick : public Behaviour {
+  LIPSTICK_OBJECT(PrivateTick, Behaviour)
+
+ private:
+  void Update() override { calls.push_back("PrivateTick:Update"); }
+};
+LIPSTICK_REGISTER(PrivateTick, "Tests.PrivateTick");
+
 class LifecycleTest : public testing_support::EngineTest {
  protected:
   LifecycleTest() { calls.clear(); }
@@ -228,6 +250,21 @@ TEST_F(LifecycleTest, TopLevelObjectsKeepTheirOrderAsOthersLeaveAndJoin) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "e", "f", "d"}));
   EXPECT_EQ(made[4]->GetTransform()->GetSiblingIndex(), 2);
   EXPECT_EQ(SceneObject::Find("d"), made[3]);
+}
+
+TEST_F(LifecycleTest, OnlyTheFrameCallbacksAClassDefinesAreCalled) {
+  constexpr unsigned kAll = kDefinesUpdate | kDefinesLateUpdate | kDefinesFixedUpdate;
+  EXPECT_EQ(Behaviour::StaticType().traits & kAll, 0u);
+  EXPECT_EQ(OnlyLate::StaticType().traits & kAll, kDefinesLateUpdate);
+  EXPECT_EQ(InheritsTicks::StaticType().traits & kAll, kDefinesUpdate | kDefinesLateUpdate) << "from its base";
+  EXPECT_EQ(PrivateTick::StaticType().traits & kAll, kDefinesUpdate) << "out of reach, so taken as defined";
+
+  Engine();
+  SceneObject* object = SceneObject::Create("o");
+  object->AddComponent<OnlyLate>();
+  object->AddComponent<PrivateTick>();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"PrivateTick:Update", "OnlyLate:LateUpdate"}));
 }
 
 TEST(Absence, PresenceAndLivenessAreDifferentTests) {
