@@ -234,7 +234,12 @@ struct CollisionWorld::Impl {
   std::vector<std::unique_ptr<Entry>> entries;
   std::vector<const Collider*> colliders;
   size_t holes = 0;
-  std::unordered_map<const Collider*, Entry*> byCollider;
+
+  // The collider's entry, or nullptr when it is not in this world.
+  Entry* EntryOf(const Collider* collider, size_t place) const {
+    return place < entries.size() && entries[place] && entries[place]->collider == collider ? entries[place].get()
+                                                                                            : nullptr;
+  }
 
   Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
 
@@ -396,24 +401,26 @@ CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 void CollisionWorld::Add(Collider* collider) {
-  if (impl_->byCollider.contains(collider)) return;
+  if (impl_->EntryOf(collider, collider->worldPlace_) != nullptr) return;
   auto entry = std::make_unique<Impl::Entry>();
   entry->collider = collider;
   entry->index = impl_->entries.size();
-  impl_->byCollider[collider] = entry.get();
+  collider->worldPlace_ = entry->index;
   impl_->entries.push_back(std::move(entry));
   impl_->colliders.push_back(collider);
 }
 
 void CollisionWorld::Remove(Collider* collider) {
-  auto found = impl_->byCollider.find(collider);
-  if (found == impl_->byCollider.end()) return;
-  Impl::Entry& entry = *found->second;
-  impl_->LeaveWorld(entry);
-  impl_->byCollider.erase(found);
-  impl_->colliders[entry.index] = nullptr;
-  impl_->entries[entry.index].reset();
-  if (++impl_->holes > 64 && impl_->holes * 2 > impl_->entries.size()) impl_->CloseHoles();
+  Impl::Entry* entry = impl_->EntryOf(collider, collider->worldPlace_);
+  if (entry == nullptr) return;
+  impl_->LeaveWorld(*entry);
+  const size_t place = entry->index;
+  impl_->colliders[place] = nullptr;
+  impl_->entries[place].reset();
+  if (++impl_->holes > 64 && impl_->holes * 2 > impl_->entries.size()) {
+    impl_->CloseHoles();
+    for (const auto& moved : impl_->entries) moved->collider->worldPlace_ = moved->index;
+  }
 }
 
 size_t CollisionWorld::ColliderCount() const { return impl_->entries.size() - impl_->holes; }
