@@ -1,11 +1,13 @@
-// Marks a function whose loops are written to vectorise to be compiled twice
-// where the machine may have AVX2 (eight floats or pixels at a time) and
-// picked at load time. Neither form may contract multiplies and adds into
-// fused ones (AVX2 alone does not bring FMA), so both give the same results.
+// Marks a function whose loops are written to vectorise to be compiled three
+// times, for machines with AVX-512 (sixteen floats or pixels at a time), with
+// AVX2 (eight) and for any x86-64, the fitting one picked at load time. The
+// files that use it are built with -ffp-contract=off: no form fuses a
+// multiply and an add (AVX-512 machines have FMA), so all give the same
+// results.
 #pragma once
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define LIPSTICK_AVX2_CLONES __attribute__((target_clones("avx2", "default")))
+#define LIPSTICK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
-#define LIPSTICK_AVX2_CLONES
+#define LIPSTICK_VECTOR_CLONES
 #endif

@@ -14,7 +14,7 @@ namespace {
 // and ToColor32 compute it. One loop over bytes, which the compiler
 // vectorises; each operation is a statement of its own, so that none is
 // fused with the next.
-LIPSTICK_AVX2_CLONES void BlendRuns(std::uint8_t* pixels, size_t stride, long long x, long long y,
+LIPSTICK_VECTOR_CLONES void BlendRuns(std::uint8_t* pixels, size_t stride, long long x, long long y,
                                     const WeightMask& mask, const float* __restrict colour) {
   const size_t bytesPerPixel = static_cast<size_t>(mask.BytesPerPixel());
   const float* weightsOfMask = mask.Weights().data();

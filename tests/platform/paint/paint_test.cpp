@@ -99,6 +99,19 @@ TEST_F(PaintStrokeTest, EdgesClampByLeavingPixelsOutAndRepeatByWrapping) {
   EXPECT_EQ(repeating->GetPixel32(28, 16), kWhite);
 }
 
+TEST_F(PaintStrokeTest, AStrokeWiderThanARepeatingTextureBlendsNoPixelTwice) {
+  for (const Vector2 to : {Vector2{8, 8}, Vector2{13, 10}, Vector2{2, 15}}) {
+    Texture2D* texture = WhiteTexture(16, TextureWrapMode::Repeat);
+    ASSERT_TRUE(PaintStroke(*texture, {8, 8}, to, Red(10, 0.5f)));
+    int blended = 0;
+    for (const Color32& pixel : texture->GetPixels32()) {
+      ASSERT_TRUE(pixel.g == 255 || std::abs(pixel.g - 128) <= 1) << "green " << int{pixel.g} << ": blended twice";
+      blended += pixel.g == 255 ? 0 : 1;
+    }
+    EXPECT_GT(blended, 100);
+  }
+}
+
 TEST_F(PaintStrokeTest, NothingIsPaintedWithoutRadiusOrOpacity) {
   Texture2D* texture = WhiteTexture(16);
   const auto revision = texture->Revision();
