@@ -60,9 +60,9 @@ struct AtlasPage {
   }
 };
 
-Texture2D* NewPage(const std::string& fontName, int pixelSize, size_t index) {
+Texture2D* NewPage(size_t index) {
   auto* texture = New<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32, false);
-  texture->SetName(fmt::format("font {} {}px page {}", fontName, pixelSize, index));
+  texture->SetName(fmt::format("font atlas page {}", index));
   texture->SetSurvivesStageLoads(true);
   texture->SetWrapMode(TextureWrapMode::Clamp);
   // White everywhere, so filtering at glyph edges blends towards white, not black.
@@ -84,7 +84,9 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
   return std::nullopt;
 }
 
-// Every font of one engine, and SDL_ttf's initialisation with them.
+// Every font of one engine, and SDL_ttf's initialisation with them. The
+// fonts share their atlas pages: a few texts in each of many sizes fill one
+// page rather than a page each.
 class FontLibrary {
  public:
   // SDL_ttf counts its initialisations, so each engine takes and drops its own.
@@ -102,6 +104,7 @@ class FontLibrary {
 
  private:
   bool ready_;
+  std::vector<AtlasPage> pages_;
   std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
   std::set<std::string> reported_;
 };
@@ -112,7 +115,7 @@ struct Font::Impl {
   std::string name;
   int pixelSize = 0;
   TTF_Font* face = nullptr;
-  std::vector<AtlasPage> pages;
+  std::vector<AtlasPage>* pages = nullptr;  // the library's, shared by its fonts
   std::unordered_map<char32_t, Glyph> glyphs;
 
   ~Impl() {
@@ -161,11 +164,11 @@ Glyph Font::Impl::Render(char32_t codepoint) {
 
 bool Font::Impl::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
   int x = 0, y = 0;
-  if (pages.empty() || !pages.back().Place(crop.w, crop.h, x, y)) {
-    pages.push_back({NewPage(name, pixelSize, pages.size())});
-    if (!pages.back().Place(crop.w, crop.h, x, y)) return false;
+  if (pages->empty() || !pages->back().Place(crop.w, crop.h, x, y)) {
+    pages->push_back({NewPage(pages->size())});
+    if (!pages->back().Place(crop.w, crop.h, x, y)) return false;
   }
-  Texture2D* texture = pages.back().texture.Get();
+  Texture2D* texture = pages->back().texture.Get();
   if (texture == nullptr) return false;
   std::vector<Color32> block(static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h));
   const auto* pixels = static_cast<const Uint8*>(surface.pixels);
@@ -220,6 +223,7 @@ Font* FontLibrary::Get(const std::string& name, int pixelSize) {
   impl->name = name;
   impl->pixelSize = pixelSize;
   impl->face = face;
+  impl->pages = &pages_;
   return fonts_.emplace(key, std::make_unique<Font>(std::move(impl))).first->second.get();
 }
 
