@@ -37,12 +37,12 @@ gl::Device* OpenDevice() {
 }
 
 // What the screen holds, for headless engines that draw it only when it is read.
-struct ScreenState {
+struct ScreenDrawing {
   bool drawNext = false;  // DrawNextFrame was called
   bool stale = false;     // render steps have passed without drawing it
 };
 
-ScreenState& State() { return Engine::Current().Service<ScreenState>(); }
+ScreenDrawing& State() { return Engine::Current().Service<ScreenDrawing>(); }
 
 // The drawing of one frame: cameras, then the overlay.
 void DrawScreen(gl::Device* device) {
@@ -90,7 +90,7 @@ void Graphics::RenderCamera(const Camera& camera, RectInt region) {
 }
 
 void Graphics::RenderFrame() {
-  ScreenState& screen = State();
+  ScreenDrawing& screen = State();
   if (Headless() && !screen.drawNext && !Engine::Current().Options().drawUnseenFrames) {
     screen.stale = true;
     if (IsOpen()) Device().Sweep();
