@@ -34,8 +34,9 @@ class Graphics {
   // Draws the camera's culled renderers into its target, or the screen.
   static void RenderCamera(const Camera& camera);
   // The same limited to `region` (pixels of the target): the pixels inside
-  // are those of a full render, those outside are left as they were. For
-  // a read of part of the view, at the cost of that part.
+  // are those of a full render, those outside are left as they were, and
+  // what cannot reach the region is not drawn. For a read of part of the
+  // view, at the cost of that part.
   static void RenderCamera(const Camera& camera, RectInt region);
   // One frame's drawing: every enabled camera by depth, then the overlay,
   // then the window is updated. The engine runs it in its render step.

@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::gl {
 
@@ -41,6 +43,29 @@ bool ClipRead(RectInt& source, int& destX, int& destY, int bufferWidth, int buff
   destX = static_cast<int>(x0 + offsetX);
   destY = static_cast<int>(y0 + offsetY);
   return true;
+}
+
+// Whether the item may draw inside `region` of a buffer of that size: false
+// only when its bounds lie wholly in front of the eye and project wholly
+// outside the region (by more than a pixel), so leaving it out changes no
+// pixel there.
+bool MayReach(const DrawItem& item, const Matrix4x4& viewProjection, RectInt region, int width, int height) {
+  // A sprite is the unit quad.
+  const Bounds local = item.mesh != nullptr ? item.mesh->GetBounds() : Bounds{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+  const Matrix4x4 toClip = viewProjection * item.model;
+  float left = std::numeric_limits<float>::infinity(), bottom = left, right = -left, top = -left;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 min = local.Min(), max = local.Max();
+    const Vector3 point{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z};
+    const Vector4 clip = toClip * Vector4(point, 1);
+    if (!(clip.w > 0)) return true;
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+  }
+  constexpr float kMargin = 1;
+  return right >= static_cast<float>(region.x) - kMargin && left <= static_cast<float>(region.XMax()) + kMargin &&
+         top >= static_cast<float>(region.y) - kMargin && bottom <= static_cast<float>(region.YMax()) + kMargin;
 }
 
 }  // namespace
@@ -114,7 +139,14 @@ void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
-  DrawItems(BuildDrawList(camera), camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  std::vector<DrawItem> items = BuildDrawList(camera);
+  // What cannot reach the region is not drawn at all.
+  if (region)
+    std::erase_if(items, [&](const DrawItem& item) {
+      return !MayReach(item, viewProjection, *region, buffers->Width(), buffers->Height());
+    });
+  DrawItems(items, viewProjection);
   glDisable(GL_SCISSOR_TEST);
 }
 

@@ -136,11 +136,17 @@ TEST_F(RenderTest, ReadPixelsWritesEachFormatInItsOwnByteOrderAndLeavesTheRestOf
 }
 
 TEST_F(RenderTest, ARegionRenderGivesTheFullRendersPixelsInsideAndLeavesThoseOutside) {
+  // What lies wholly outside the region is left out; what reaches into it, or
+  // surrounds the eye, is drawn.
   Camera* camera = MakeCamera(64, 64);
   auto* sphere = SceneObject::Create("Sphere");
   sphere->GetTransform()->SetPosition({0.3f, -0.2f, 4});
   sphere->AddComponent<MeshFilter>()->mesh = Mesh::Sphere(1.2f);
   sphere->AddComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Lit, Color{0.9f, 0.5f, 0.2f, 1}));
+  // Quads beside the region, across its edge, and round the eye.
+  MakeQuad({-1.6f, 1.4f, 4}, 0.5f, Color::Red());
+  MakeQuad({-0.9f, -0.3f, 4}, 0.8f, Color::Green(), ShaderKind::Transparent)->GetMaterial()->SetColor({0, 1, 0, 0.5f});
+  MakeQuad({0, 0, 0.2f}, 30, Color{1, 1, 1, 0.2f}, ShaderKind::Transparent);
   const std::vector<Color32> full = Capture(*camera)->GetPixels32();
 
   auto* green = New<Texture2D>(1, 1);
