@@ -29,6 +29,8 @@ struct AppOptions {
   int every = 100;                  // soak: levels between reports
   std::filesystem::path record;     // play: where to write the recording
   std::filesystem::path recording;  // replay: the recording to play back
+  // Headless commands draw only the frames they read; true draws every one.
+  bool drawEveryFrame = false;
 };
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.

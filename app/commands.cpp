@@ -52,6 +52,7 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   engine.screenHeight = options.screenHeight;
   engine.device = options.device;
   engine.headless = headless;
+  engine.drawUnseenFrames = options.drawEveryFrame;
   return engine;
 }
 
@@ -149,8 +150,11 @@ int RunSnapshot(const AppOptions& options) {
     engine.Step(kFrameTime);
     platform::Input::Queue(platform::InputEvent::KeyUp(platform::Key::Space));
   }
-  engine.RunFrames(options.frames - (options.finish ? 1 : 0), kFrameTime);
-  if (!platform::Graphics::SaveScreen(options.out)) return 1;
+  // Only the last frame is drawn: it is the one written.
+  engine.RunFrames(options.frames - (options.finish ? 1 : 0) - 1, kFrameTime);
+  platform::Graphics::DrawNextFrame();
+  engine.RunFrames(1, kFrameTime);
+  if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
   platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
                       options.frames, options.out.string());
   return 0;

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
       ->check([](const std::string& name) {
         return platform::ParseSystemLanguage(name) ? std::string() : "unknown language '" + name + "'";
       });
+  cli.add_flag("--draw-every-frame", options.drawEveryFrame,
+               "Headless, draw every frame, not only those that are read (slower; the same results)");
 
   auto* play = cli.add_subcommand("play", "Play the game (in a window where there is a display)");
   play->add_option("--level", options.level, "Start at this level (1-7)")->check(CLI::Range(1, 7));

@@ -1,11 +1,10 @@
 // One frame of a stage of 300 drawn objects on a 1080 x 1920 screen, with and
-// without rendering, and reading a 1080 x 1920 render target back into a
-// texture. Headless (SDL's off-screen driver, Mesa llvmpipe on the CPU).
+// without rendering. Headless (SDL's off-screen driver, Mesa llvmpipe on the
+// CPU).
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
-#include "platform/render/render_target.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
@@ -43,6 +42,8 @@ std::unique_ptr<Engine> MakeEngine() {
   options.screenWidth = kWidth;
   options.screenHeight = kHeight;
   options.headless = true;
+  // Drawn every frame, as in a window.
+  options.drawUnseenFrames = true;
   return std::make_unique<Engine>(options);
 }
 
@@ -90,22 +91,5 @@ void BM_StageFrameUpdateAndRender(benchmark::State& state) {
   state.counters["objects"] = kObjects;
 }
 BENCHMARK(BM_StageFrameUpdateAndRender)->Unit(benchmark::kMillisecond);
-
-void BM_ReadBackTarget1080x1920(benchmark::State& state) {
-  auto engine = MakeEngine();
-  Camera* camera = BuildStage();
-  auto* target = New<RenderTarget>(kWidth, kHeight);
-  camera->SetTargetTexture(target);
-  camera->Render();
-  auto* texture = New<Texture2D>(kWidth, kHeight, TextureFormat::RGB24);
-  RenderTarget::SetActive(target);
-  for (auto _ : state) {
-    RenderTarget::ReadPixels(*texture, {0, 0, kWidth, kHeight}, 0, 0);
-    benchmark::DoNotOptimize(texture->RawData().data());
-  }
-  RenderTarget::SetActive(nullptr);
-  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
-}
-BENCHMARK(BM_ReadBackTarget1080x1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace

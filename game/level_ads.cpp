@@ -5,12 +5,17 @@
 #include "core/debug/common_debug_data.h"
 
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/sdk/publisher_sdk.h"
 
 #include <utility>
 
 using Brenn::Core::CommonDebugData;
 using FerranoAds::AdsManager;
+
+namespace {
+const bool kCountsFromEachStart = (platform::Engine::AddStartHook([] { LevelAds::finishedLevels = 0; }), true);
+}  // namespace
 
 void LevelAds::OnLevelStart() { AdsManager::Instance()->ShowBanner(); }
 

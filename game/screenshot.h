@@ -1,9 +1,11 @@
 // Takes the photo of the result: renders the main view off screen and cuts
 // out a rectangle given in the 720 x 1280 reference screen, scaled to the
-// device's screen.
+// device's screen. The off-screen target is kept for the next photo of the
+// same screen size.
 #pragma once
 
 #include "platform/render/camera.h"
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 #include "platform/scene/scene.h"
 
@@ -22,5 +24,12 @@ class Screenshot : public platform::Behaviour {
   platform::Texture2D* CaptureCamera();
   // The photo rectangle in screen pixels.
   platform::RectInt PhotoRect() const;
+  void OnDestroy() override;
   void Transfer(platform::FieldTransfer& t) override;
+
+ private:
+  // The kept target, made again when the screen size has changed.
+  platform::RenderTarget* TargetOfSize(int width, int height);
+
+  platform::Ref<platform::RenderTarget> target_;
 };

@@ -51,13 +51,17 @@ Object* ObjectRegistry::Adopt(std::shared_ptr<Object> object) {
   Object* raw = object.get();
   raw->id_ = nextId_++;
   raw->stageSerial_ = stageSerial_;
-  objects_.emplace(raw->id_, std::move(object));
+  raw->place_ = objects_.size();
+  objects_.push_back(std::move(object));
+  ids_.push_back(raw->id_);
   return raw;
 }
 
 Object* ObjectRegistry::Find(std::uint64_t id) const {
-  auto it = objects_.find(id);
-  return it == objects_.end() || it->second->destroyed_ ? nullptr : it->second.get();
+  const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+  if (at == ids_.end() || *at != id) return nullptr;
+  Object* object = objects_[static_cast<size_t>(at - ids_.begin())].get();
+  return object == nullptr || object->destroyed_ ? nullptr : object;
 }
 
 bool ObjectRegistry::Refused(const Object& object) {
@@ -91,12 +95,22 @@ void ObjectRegistry::DestroyImmediate(Object* object) {
 }
 
 void ObjectRegistry::Release(Object* object) {
-  auto it = objects_.find(object->id_);
-  if (it == objects_.end()) return;
+  const size_t place = object->place_;
+  if (place >= objects_.size() || objects_[place].get() != object) return;
   // Kept until FlushDestroyed even outside a frame: a callback that destroys
   // its own scene object (inside AddComponent, say) still runs on it.
-  graveyard_.push_back(std::move(it->second));
-  objects_.erase(it);
+  graveyard_.push_back(std::move(objects_[place]));
+  if (++holes_ > 64 && holes_ * 2 > objects_.size()) CloseHoles();
+}
+
+void ObjectRegistry::CloseHoles() {
+  std::erase(objects_, nullptr);
+  ids_.resize(objects_.size());
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    objects_[i]->place_ = i;
+    ids_[i] = objects_[i]->id_;
+  }
+  holes_ = 0;
 }
 
 size_t ObjectRegistry::FlushDestroyed() {
@@ -117,7 +131,8 @@ size_t ObjectRegistry::FlushDestroyed() {
 
 std::map<std::string, ObjectRegistry::TypeStats> ObjectRegistry::StatsByType() const {
   std::map<std::string, TypeStats> stats;
-  for (const auto& [id, object] : objects_) {
+  for (const auto& object : objects_) {
+    if (!object) continue;
     auto& entry = stats[object->Type().simpleName];
     ++entry.count;
     entry.bytes += object->MemorySize();
@@ -127,9 +142,9 @@ std::map<std::string, ObjectRegistry::TypeStats> ObjectRegistry::StatsByType() c
 
 std::vector<Object*> ObjectRegistry::LiveObjects() const {
   std::vector<Object*> out;
-  out.reserve(objects_.size());
-  for (const auto& [id, object] : objects_) out.push_back(object.get());
-  std::sort(out.begin(), out.end(), [](const Object* a, const Object* b) { return a->Id() < b->Id(); });
+  out.reserve(LiveCount());
+  for (const auto& object : objects_)
+    if (object) out.push_back(object.get());
   return out;
 }
 

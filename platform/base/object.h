@@ -81,6 +81,7 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   friend class ObjectRegistry;
   std::uint64_t id_ = 0;
+  size_t place_ = 0;  // in the registry's list
   std::string name_;
   int stageSerial_ = 0;
   bool destroyed_ = false;

@@ -1,6 +1,11 @@
 // Owner of every engine object. Objects are created through New<T>() (or the
 // scene and resource functions built on it) and freed once they have been
 // destroyed and nobody holds them any more.
+//
+// The objects are kept in order of their ids (which only grow), each knowing
+// its place: a release leaves a hole, closed up with others later, so that
+// making and releasing cost the same however many objects live, and a
+// lookup by id is a binary search.
 #pragma once
 
 #include "platform/base/object.h"
@@ -36,7 +41,7 @@ class ObjectRegistry {
   // the number destroyed.
   size_t FlushDestroyed();
 
-  size_t LiveCount() const { return objects_.size(); }
+  size_t LiveCount() const { return objects_.size() - holes_; }
   // Live objects grouped by type simple name: count and approximate bytes.
   struct TypeStats {
     size_t count = 0;
@@ -70,8 +75,11 @@ class ObjectRegistry {
   // Logs and returns true when the object refuses to be destroyed now.
   static bool Refused(const Object& object);
   void Release(Object* object);
+  void CloseHoles();
 
-  std::unordered_map<std::uint64_t, std::shared_ptr<Object>> objects_;
+  std::vector<std::shared_ptr<Object>> objects_;  // by id; empty where one was released
+  std::vector<std::uint64_t> ids_;                // their ids, holes' included
+  size_t holes_ = 0;
   std::vector<Object*> destroyQueue_;
   // Destroyed objects whose memory is kept until the end of the frame (or the
   // end of the engine), so that callers holding raw pointers in the middle of

@@ -43,6 +43,10 @@ struct TypeInfo {
   // Empty for abstract types.
   std::function<std::shared_ptr<Object>()> factory;
   std::map<std::string, Operation, std::less<>> operations;
+  // Facts about the class that a later layer works out when it registers
+  // (the scene: which frame callbacks a behaviour class defines); 0 for
+  // other classes.
+  unsigned traits = 0;
 
   bool IsA(const TypeInfo& other) const;
   // Searches this type, then its bases.
@@ -98,6 +102,12 @@ class TypeBuilder {
 
 namespace detail {
 
+// TypeInfo::traits of a class; a later layer specialises it for its own.
+template <typename T, typename = void>
+struct TypeTraitsOf {
+  static constexpr unsigned kValue = 0;
+};
+
 template <typename T>
 std::function<std::shared_ptr<Object>()> FactoryFor() {
   if constexpr (std::is_abstract_v<T> || !std::is_default_constructible_v<T>) {
@@ -117,6 +127,7 @@ const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure c
     info->fullName = full;
     info->base = base;
     info->factory = FactoryFor<T>();
+    info->traits = TypeTraitsOf<T>::kValue;
     TypeBuilder<T> builder(*info);
     configure(builder);
     TypeRegistry::Add(*info);

@@ -47,9 +47,11 @@ class Collider : public Component {
 
  private:
   void RefreshRegistration();
+  friend class CollisionWorld;
 
   bool enabled_ = true;
   bool registered_ = false;
+  size_t worldPlace_ = 0;  // the collision world's, while registered
 };
 
 class BoxCollider final : public Collider {

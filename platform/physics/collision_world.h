@@ -32,6 +32,8 @@ class CollisionWorld {
   void Add(Collider* collider);
   void Remove(Collider* collider);
   size_t ColliderCount() const;
+  // Whether any collider is a trigger now (no trigger, no contacts to look for).
+  bool HasTriggers() const;
 
   // Hits along a unit direction within maxDistance on the layers of the
   // mask, nearest first: only the nearest when `all` is false, else the

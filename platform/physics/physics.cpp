@@ -84,8 +84,11 @@ class FixedStepper {
  private:
   void Step(Engine& engine) {
     engine.GetScene().RunFixedUpdates();
+    // Contacts are looked for only where a trigger is; those of the last step
+    // end when the last trigger has gone.
     auto* world = engine.FindService<CollisionWorld>();
-    const auto touching = world ? world->TouchingTriggerPairs() : std::vector<std::pair<Collider*, Collider*>>{};
+    const auto touching = world != nullptr && world->HasTriggers() ? world->TouchingTriggerPairs()
+                                                                   : std::vector<std::pair<Collider*, Collider*>>{};
 
     std::vector<TriggerContact> previous = std::move(contacts_);
     contacts_.clear();

@@ -1,18 +1,69 @@
 #include "platform/render/camera.h"
 
 #include "platform/render/graphics.h"
-#include "platform/render/render_queue.h"
 #include "platform/render/screen.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/scene_runtime.h"
 #include "platform/scene/transform.h"
+
+#include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
 LIPSTICK_REGISTER(Camera, "Camera", [](auto& t) { t.Op("Render", &Camera::Render); });
 
+namespace {
+
+// The sibling indices from the top level down to the object: stage order
+// is their order.
+std::vector<int> StagePath(const Transform* transform) {
+  std::vector<int> path;
+  for (; transform != nullptr; transform = transform->Parent()) path.push_back(transform->GetSiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// The engine's enabled cameras, put into stage order when the hierarchy or
+// the list has changed since they last were.
+struct EnabledCameras {
+  std::vector<Camera*> cameras;
+  bool ordered = true;
+  std::uint64_t orderedAt = 0;
+
+  const std::vector<Camera*>& InStageOrder() {
+    const std::uint64_t revision = Scene::Current().HierarchyRevision();
+    if (cameras.size() > 1 && (!ordered || orderedAt != revision)) {
+      std::vector<std::pair<std::vector<int>, Camera*>> keyed;
+      for (Camera* camera : cameras) keyed.emplace_back(StagePath(camera->GetTransform()), camera);
+      std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (size_t i = 0; i < keyed.size(); ++i) cameras[i] = keyed[i].second;
+    }
+    ordered = true;
+    orderedAt = revision;
+    return cameras;
+  }
+};
+
+}  // namespace
+
+std::vector<Camera*> ActiveCameras() { return Engine::Current().Service<EnabledCameras>().InStageOrder(); }
+
 Camera* Camera::Main() {
-  for (Camera* camera : ActiveCameras())
+  for (Camera* camera : Engine::Current().Service<EnabledCameras>().InStageOrder())
     if (camera->isMain || camera->GetSceneObject()->Name() == "Main Camera") return camera;
   return nullptr;
+}
+
+void Camera::OnEnable() {
+  auto& enabled = Engine::Current().Service<EnabledCameras>();
+  enabled.cameras.push_back(this);
+  enabled.ordered = false;
+}
+
+void Camera::OnDisable() {
+  if (!Engine::Exists()) return;
+  if (auto* enabled = Engine::Current().FindService<EnabledCameras>()) std::erase(enabled->cameras, this);
 }
 
 void Camera::Render() { Graphics::RenderCamera(*this); }

@@ -1,7 +1,9 @@
 // Cameras: perspective projection with a field of view (vertical, degrees),
 // near and far planes, a clear colour, a culling mask of layers and a target
 // (a render target, or the screen). Enabled cameras render every frame in
-// the render step, lowest depth first; Render() draws once on demand.
+// the render step, lowest depth first; Render() draws once on demand. The
+// enabled cameras are kept in a list as they are enabled and disabled, so
+// finding them costs nothing however large the stage is.
 //
 // Screen points are pixels, origin bottom left, z = distance from the camera
 // along its forward axis; viewport points are 0..1. A camera looks along its
@@ -64,9 +66,14 @@ class Camera final : public Behaviour {
   Matrix4x4 ProjectionMatrix() const;
 
   void Transfer(FieldTransfer& t) override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Ref<RenderTarget> target_;
 };
+
+// Enabled cameras of active scene objects, in stage order.
+std::vector<Camera*> ActiveCameras();
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/base/math.h"
+#include "platform/render/png.h"
 
 #include <filesystem>
 
@@ -32,9 +33,24 @@ class Graphics {
 
   // Draws the camera's culled renderers into its target, or the screen.
   static void RenderCamera(const Camera& camera);
+  // The same limited to `region` (pixels of the target): the pixels inside
+  // are those of a full render, those outside are left as they were, and
+  // what cannot reach the region is not drawn. For a read of part of the
+  // view, at the cost of that part.
+  static void RenderCamera(const Camera& camera, RectInt region);
   // One frame's drawing: every enabled camera by depth, then the overlay,
   // then the window is updated. The engine runs it in its render step.
+  //
+  // Headless, where nobody sees the screen, the frames nobody reads are not
+  // drawn (unless EngineOptions::drawUnseenFrames): the step draws only a
+  // frame asked for with DrawNextFrame, and a read of the screen after
+  // frames that were not drawn (ReadPixels from the screen, SaveScreen)
+  // draws it first, as the stage is at the read. Cameras rendered on their
+  // own (Camera::Render, photos) always draw.
   static void RenderFrame();
+  // Asks the next render step to draw the screen even headless: for a read
+  // of that frame's own picture (a snapshot's last frame).
+  static void DrawNextFrame();
   // Reads `rect` of `source` (nullptr: the screen) into the texture at
   // (destX, destY), clipped to both.
   static void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
@@ -46,7 +62,7 @@ class Graphics {
   // Frees the GPU buffers of a render target (made again on next use).
   static void Release(const RenderTarget& target);
   // Writes what the screen shows as an RGB PNG; false (after logging) on failure.
-  static bool SaveScreen(const std::filesystem::path& file);
+  static bool SaveScreen(const std::filesystem::path& file, PngCompression compression = PngCompression::Small);
   // Waits until the GPU has done all the drawing asked of it (benchmarks).
   static void Finish();
 };

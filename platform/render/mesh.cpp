@@ -2,9 +2,14 @@
 
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 namespace platform {
 
@@ -253,10 +258,28 @@ void MeshFilter::Transfer(FieldTransfer& t) {
   t.Field("segments", segments, 0, kMaxSegments);
 }
 
+namespace {
+
+// The shapes built in the current stage, by name, size (its bits) and detail.
+struct BuiltShapes {
+  using Key = std::tuple<std::string, std::uint32_t, std::uint32_t, std::uint32_t, int>;
+  std::map<Key, Ref<Mesh>> meshes;
+};
+
+}  // namespace
+
 void MeshFilter::EngineAwake() {
   // A mesh given outright (or shared by a clone) wins over the shape.
   if (mesh.IsSet() || shape.empty()) return;
-  if (Mesh* built = BuildShape(shape, size, segments)) mesh = built;
+  Ref<Mesh>& built = Engine::Current()
+                         .Service<BuiltShapes>()
+                         .meshes[{shape, std::bit_cast<std::uint32_t>(size.x), std::bit_cast<std::uint32_t>(size.y),
+                                  std::bit_cast<std::uint32_t>(size.z), segments}];
+  // One of an earlier stage that is still alive stays with the objects that have it.
+  const Mesh* current = built.Get();
+  if (current == nullptr || current->StageSerial() != ObjectRegistry::Instance().CurrentStageSerial())
+    built = BuildShape(shape, size, segments);
+  if (built.IsSet()) mesh = built;
 }
 
 // Stage loads bring their objects to life by activating them.

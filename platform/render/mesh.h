@@ -66,7 +66,10 @@ class Mesh final : public Object {
 // and the mesh is built when the filter wakes (shapes: "quad", "disc",
 // "cylinder", "capsule", "sphere", "plane"; `size` x is the width or
 // diameter, y the height, z the depth; `segments` 0 keeps the builder's
-// default detail, and at most kMaxSegments are built).
+// default detail, and at most kMaxSegments are built). A shape is built once
+// per stage for each size and detail, and the filters that name it share that
+// mesh, as the clones of an object share its mesh: a change to it shows in
+// all of them.
 class MeshFilter final : public Component {
   LIPSTICK_OBJECT(MeshFilter, Component)
 

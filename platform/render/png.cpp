@@ -37,20 +37,28 @@ void FlipRows(std::span<const std::uint8_t> from, std::span<std::uint8_t> to, si
     std::memcpy(to.data() + (rows - 1 - row) * rowBytes, from.data() + row * rowBytes, rowBytes);
 }
 
-// The texture's pixels in file order, as RGB8 or RGBA8.
-std::vector<std::uint8_t> FileRows(const Texture2D& texture) {
-  const size_t width = static_cast<size_t>(texture.Width());
-  std::vector<std::uint8_t> rows(texture.RawData().size());
-  if (texture.Format() != TextureFormat::ARGB32) {
-    FlipRows(texture.RawData(), rows, width * static_cast<size_t>(BytesPerPixel(texture.Format())));
-    return rows;
+// Hands the encoder the texture's rows in file order (the top row first),
+// as RGB8 or RGBA8: straight from the texture's bytes, or an ARGB32 row
+// reordered into one kept row.
+int EncodeRows(spng_ctx* context, const Texture2D& texture) {
+  const auto width = static_cast<size_t>(texture.Width());
+  const size_t rowBytes = width * static_cast<size_t>(BytesPerPixel(texture.Format()));
+  const std::uint8_t* pixels = texture.RawData().data();
+  std::vector<std::uint8_t> reordered(texture.Format() == TextureFormat::ARGB32 ? rowBytes : 0);
+  int error = 0;
+  for (int row = texture.Height() - 1; row >= 0 && error == 0; --row) {
+    const std::uint8_t* bytes = pixels + static_cast<size_t>(row) * rowBytes;
+    if (!reordered.empty()) {
+      for (size_t x = 0; x < width; ++x) {
+        const Color32 c = texture.GetPixel32(static_cast<int>(x), row);
+        std::uint8_t* to = &reordered[x * 4];
+        to[0] = c.r, to[1] = c.g, to[2] = c.b, to[3] = c.a;
+      }
+      bytes = reordered.data();
+    }
+    error = spng_encode_row(context, bytes, rowBytes);
   }
-  const auto pixels = texture.GetPixels32();
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(pixels.size() * 4);
-  for (const Color32 c : pixels) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
-  FlipRows(rgba, rows, width * 4);
-  return rows;
+  return error == SPNG_EOI ? 0 : error;
 }
 
 Texture2D* DecodeFailure(std::string_view name, int code) {
@@ -70,9 +78,8 @@ const bool kTextureLoader = [] {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
+std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture, PngCompression compression) {
   const bool opaque = texture.Format() == TextureFormat::RGB24;
-  const auto rows = FileRows(texture);
   Context context(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!context) {
     Log::Error("Texture2D '{}': cannot encode PNG: out of memory", texture.Name());
@@ -84,9 +91,14 @@ std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
   header.bit_depth = 8;
   header.color_type = static_cast<std::uint8_t>(opaque ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_TRUECOLOR_ALPHA);
   int error = spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  if (error == 0 && compression == PngCompression::Fast) {
+    error = spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+    if (error == 0) error = spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+  }
   if (error == 0) error = spng_set_ihdr(context.get(), &header);
   if (error == 0)
-    error = spng_encode_image(context.get(), rows.data(), rows.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    error = spng_encode_image(context.get(), nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+  if (error == 0) error = EncodeRows(context.get(), texture);
   size_t length = 0;
   std::unique_ptr<void, BufferDeleter> buffer;
   if (error == 0) buffer.reset(spng_get_png_buffer(context.get(), &length, &error));
@@ -98,8 +110,8 @@ std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture) {
   return {bytes, bytes + length};
 }
 
-bool SavePNG(const Texture2D& texture, const std::filesystem::path& file) {
-  const auto bytes = EncodeToPNG(texture);
+bool SavePNG(const Texture2D& texture, const std::filesystem::path& file, PngCompression compression) {
+  const auto bytes = EncodeToPNG(texture, compression);
   return !bytes.empty() && Files::WriteBytes(file, bytes);
 }
 

@@ -20,11 +20,17 @@ namespace platform {
 // Largest number of pixels a decoded file may have.
 inline constexpr std::uint64_t kMaxPngPixels = 64ull * 1024 * 1024;
 
+// How hard the encoder works: Small files (zlib's default level, filters
+// chosen per row), or Fast to write (zlib's quickest level, one filter), for
+// captures that are looked at once.
+enum class PngCompression { Small, Fast };
+
 // 8-bit RGB for RGB24 textures, 8-bit RGBA for the others; empty (after an
 // error) if encoding fails.
-std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture);
+std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture, PngCompression compression = PngCompression::Small);
 // Writes the PNG bytes atomically; false (after logging) on failure.
-bool SavePNG(const Texture2D& texture, const std::filesystem::path& file);
+bool SavePNG(const Texture2D& texture, const std::filesystem::path& file,
+             PngCompression compression = PngCompression::Small);
 
 // A new texture of the current stage: RGB24 for files without alpha (no
 // alpha channel and no transparency chunk), RGBA32 otherwise, applied and

@@ -105,10 +105,4 @@ std::vector<DrawItem> BuildDrawList(const Camera& camera) {
   return items;
 }
 
-std::vector<Camera*> ActiveCameras() {
-  std::vector<Camera*> cameras;
-  ForEachActive<Camera>([&](Camera& camera) { cameras.push_back(&camera); });
-  return cameras;
-}
-
 }  // namespace platform

@@ -31,7 +31,4 @@ struct DrawItem {
 
 std::vector<DrawItem> BuildDrawList(const Camera& camera);
 
-// Enabled cameras of active scene objects, in stage order.
-std::vector<Camera*> ActiveCameras();
-
 }  // namespace platform

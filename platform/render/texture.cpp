@@ -85,8 +85,8 @@ void Texture2D::Allocate(int width, int height, TextureFormat format, bool mipCh
     }
   }
   dirty_.reset();
-  pendingUpload_.reset();
   staleMips_.reset();
+  changes_.clear();
   level0_.clear();
   level0Current_ = false;
 }
@@ -234,13 +234,34 @@ std::span<std::uint8_t> Texture2D::RawDataMutable(RectInt region) {
 }
 
 void Texture2D::Apply(bool updateMipmaps) {
+  std::optional<RectInt> changed = dirty_;
   if (dirty_) {
-    pendingUpload_ = Union(pendingUpload_, *dirty_);
     if (mipChain_) staleMips_ = Union(staleMips_, *dirty_);
     dirty_.reset();
   }
-  if (updateMipmaps && staleMips_) RebuildMipmaps();
+  // Levels above 0 change under the rebuilt region, so it goes up again.
+  if (updateMipmaps && staleMips_) changed = Union(changed, RebuildMipmaps());
   ++revision_;
+  if (changed) RecordChange(*changed);
+}
+
+void Texture2D::RecordChange(RectInt region) {
+  // A few entries keep the regions of the last Applies apart; the oldest
+  // absorbs the one after it, so a renderer that is far behind gets their
+  // union.
+  constexpr size_t kRemembered = 8;
+  changes_.push_back({revision_, region});
+  if (changes_.size() > kRemembered) {
+    changes_[1].region = Union(changes_[0].region, changes_[1].region);
+    changes_.erase(changes_.begin());
+  }
+}
+
+std::optional<RectInt> Texture2D::ChangedSince(std::uint64_t revision) const {
+  std::optional<RectInt> changed;
+  for (auto change = changes_.rbegin(); change != changes_.rend() && change->revision > revision; ++change)
+    changed = Union(changed, change->region);
+  return changed;
 }
 
 void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool mipChain) {
@@ -249,11 +270,10 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
   MarkDirty(0, 0, width_, height_);
 }
 
-void Texture2D::RebuildMipmaps() {
-  RectInt region = *staleMips_;
+RectInt Texture2D::RebuildMipmaps() {
+  const RectInt rebuilt = *staleMips_;
+  RectInt region = rebuilt;
   staleMips_.reset();
-  // Levels above 0 change under the region, so it is uploaded again.
-  pendingUpload_ = Union(pendingUpload_, region);
   int sourceWidth = width_;
   int sourceHeight = height_;
   for (size_t level = 1; level <= mips_.size(); ++level) {
@@ -284,6 +304,7 @@ void Texture2D::RebuildMipmaps() {
     sourceWidth = width;
     sourceHeight = height;
   }
+  return rebuilt;
 }
 
 const std::vector<Color32>& Texture2D::MipLevel(int level) const {

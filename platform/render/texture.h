@@ -78,24 +78,26 @@ class Texture2D : public Object {
   // a write of that region (clipped to the texture).
   std::span<std::uint8_t> RawDataMutable(RectInt region);
 
-  // Marks the pixels written since the last Apply for upload and, with
-  // mipmaps, rebuilds the chain (box filter). `updateMipmaps` false keeps
-  // the chain as it was.
+  // Hands the pixels written since the last Apply to the renderer (a new
+  // revision) and, with mipmaps, rebuilds the chain (box filter).
+  // `updateMipmaps` false keeps the chain as it was.
   void Apply(bool updateMipmaps = true);
   // Resizes, dropping the pixels.
   void Reinitialize(int width, int height, TextureFormat format, bool mipChain);
 
-  // The region changed since the last upload, in level-0 pixels; empty when
-  // nothing is pending. The renderer clears it once uploaded. A new texture
-  // has nothing pending (the renderer sends it whole the first time it sees
-  // it); RawDataMutable and Reinitialize count as writes of every pixel. With
-  // mipmaps, levels above 0 changed under the region (scaled down per level).
-  std::optional<RectInt> PendingUpload() const { return pendingUpload_; }
-  void ClearPendingUpload() { pendingUpload_.reset(); }
+  // Bumped on every Apply: a renderer keeps the revision it uploaded and
+  // compares.
+  std::uint64_t Revision() const { return revision_; }
+  // What the Applies after `revision` changed, in level-0 pixels; empty
+  // when they changed nothing. With mipmaps, levels above 0 changed under
+  // the region (scaled down per level). The region is exact for the last
+  // few Applies and may be larger for older revisions (it never misses a
+  // change). A new texture has changed nothing (a renderer sends it whole
+  // the first time it sees it); RawDataMutable and Reinitialize count as
+  // writes of every pixel.
+  std::optional<RectInt> ChangedSince(std::uint64_t revision) const;
   // Level `level` of the mip chain as RGBA8 (level 0 is the texture itself).
   const std::vector<Color32>& MipLevel(int level) const;
-  // Bumped on every Apply; lets a renderer notice changes cheaply.
-  std::uint64_t Revision() const { return revision_; }
 
   size_t MemorySize() const override;
 
@@ -108,7 +110,10 @@ class Texture2D : public Object {
   RectInt ClipBlock(const char* operation, RectInt block) const;
   size_t Offset(int x, int y) const;
   void MarkDirty(int x, int y, int w, int h);
-  void RebuildMipmaps();
+  // Rebuilds the chain under the stale region; returns that region.
+  RectInt RebuildMipmaps();
+  // Remembers what the Apply that made the current revision changed.
+  void RecordChange(RectInt region);
 
   int width_ = 1;
   int height_ = 1;
@@ -119,9 +124,15 @@ class Texture2D : public Object {
   std::vector<std::uint8_t> pixels_;
   std::vector<std::vector<Color32>> mips_;  // levels 1.. when mipChain_
   std::optional<RectInt> dirty_;            // written since the last Apply
-  std::optional<RectInt> pendingUpload_;    // applied, not yet uploaded
   std::optional<RectInt> staleMips_;        // applied, chain not yet rebuilt under it
-  mutable std::vector<Color32> level0_;     // MipLevel(0), made on demand
+  // What recent Applies changed, oldest first; the oldest entry also holds
+  // everything changed before it.
+  struct Change {
+    std::uint64_t revision;
+    RectInt region;
+  };
+  std::vector<Change> changes_;
+  mutable std::vector<Color32> level0_;  // MipLevel(0), made on demand
   mutable bool level0Current_ = false;
   std::uint64_t revision_ = 0;
 };

@@ -24,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 namespace platform {
@@ -55,6 +54,11 @@ struct EngineOptions {
   std::string device;
   // Draw off-screen even where a display exists (tests, snapshots).
   bool headless = false;
+  // Headless, nobody sees the screen: a frame's screen is drawn only when it
+  // is read or asked for (see Graphics::RenderFrame). True draws every
+  // frame, as a window does, with the same results (to compare them, or to
+  // measure the drawing).
+  bool drawUnseenFrames = false;
 };
 
 class Engine {
@@ -103,7 +107,7 @@ class Engine {
   // made on first use, destroyed with the engine after every object.
   template <typename T>
   T& Service() {
-    auto& slot = services_[std::type_index(typeid(T))];
+    auto& slot = services_[ServiceKey<T>()];
     if (!slot) {
       slot = std::make_shared<T>();
       serviceOrder_.push_back(slot);
@@ -112,7 +116,7 @@ class Engine {
   }
   template <typename T>
   T* FindService() {
-    auto it = services_.find(std::type_index(typeid(T)));
+    auto it = services_.find(ServiceKey<T>());
     return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
 
@@ -141,7 +145,15 @@ class Engine {
   std::unique_ptr<Stages> stages_;
   std::vector<std::pair<FramePhase, Hook>> hooks_;
   std::vector<QuitHook> quitHooks_;
-  std::map<std::type_index, std::shared_ptr<void>> services_;
+  // A service is known by the address of a variable of its own, which is
+  // distinct for every type, those of two files' anonymous namespaces with
+  // the same name too (their type_info may compare equal by name).
+  template <typename T>
+  static const void* ServiceKey() {
+    static const char key = 0;
+    return &key;
+  }
+  std::map<const void*, std::shared_ptr<void>> services_;
   std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse
   double lastFrameClock_ = 0;
   bool inFrame_ = false;

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -114,7 +115,9 @@ class SceneObject final : public Object {
   // disable callbacks where it changes.
   void RefreshActive(bool parentActive);
 
+  static constexpr size_t kNotARoot = static_cast<size_t>(-1);
   Transform* transform_ = nullptr;
+  size_t rootIndex_ = kNotARoot;  // place among the stage's top-level objects
   std::vector<Component*> components_;
   int layer_ = 0;
   bool activeSelf_ = true;
@@ -216,6 +219,9 @@ class Behaviour : public Component {
   bool enableDelivered_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  size_t sceneIndex_ = 0;  // place among the scene's behaviours while woken
+  size_t tickIndex_ = 0;   // and among those with frame callbacks
+  unsigned frameCallbacks_ = 0;
 };
 
 // Where a component is, for messages: "Level1: ToolControl on 'Tool_Ruby'"
@@ -225,6 +231,47 @@ std::string Describe(const Component& component);
 // Logs that a component lacks something it needs, naming the stage, the
 // object and the field; for components that carry on without it.
 void LogMissing(const Component& component, std::string_view field, std::string_view problem);
+
+// The frame callbacks a behaviour class defines (TypeInfo::traits): the
+// scene's walks call only those, and skip behaviours that define none (most
+// of the engine's, such as renderers).
+enum FrameCallbacks : unsigned {
+  kDefinesUpdate = 1u << 0,
+  kDefinesLateUpdate = 1u << 1,
+  kDefinesFixedUpdate = 1u << 2,
+};
+
+namespace detail {
+
+// Whether T, or a class between it and Behaviour, declares the callback. A
+// declaration this code cannot reach (a private one) counts as one.
+template <typename T>
+constexpr unsigned DefinedFrameCallbacks() {
+  unsigned defined = 0;
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) defined |= kDefinesUpdate;
+  } else {
+    defined |= kDefinesUpdate;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) defined |= kDefinesLateUpdate;
+  } else {
+    defined |= kDefinesLateUpdate;
+  }
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) defined |= kDefinesFixedUpdate;
+  } else {
+    defined |= kDefinesFixedUpdate;
+  }
+  return defined;
+}
+
+template <typename T>
+struct TypeTraitsOf<T, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
+  static constexpr unsigned kValue = DefinedFrameCallbacks<T>();
+};
+
+}  // namespace detail
 
 }  // namespace platform
 

@@ -10,26 +10,69 @@ namespace platform {
 
 Scene& Scene::Current() { return Engine::Current().GetScene(); }
 
-void Scene::AddRoot(SceneObject* object) {
-  if (std::find(roots_.begin(), roots_.end(), object) == roots_.end()) roots_.push_back(object);
+const std::vector<SceneObject*>& Scene::Roots() {
+  if (rootHoles_ > 0) CloseRootHoles();
+  return roots_;
 }
 
-void Scene::RemoveRoot(SceneObject* object) { std::erase(roots_, object); }
+void Scene::AddRoot(SceneObject* object) {
+  if (object->rootIndex_ != SceneObject::kNotARoot) return;
+  object->rootIndex_ = roots_.size();
+  roots_.push_back(object);
+  HierarchyChanged();
+}
 
-void Scene::Register(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void Scene::RemoveRoot(SceneObject* object) {
+  const size_t index = object->rootIndex_;
+  if (index == SceneObject::kNotARoot) return;
+  roots_[index] = nullptr;
+  object->rootIndex_ = SceneObject::kNotARoot;
+  ++rootHoles_;
+  HierarchyChanged();
+}
+
+void Scene::CloseRootHoles() {
+  std::erase(roots_, nullptr);
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->rootIndex_ = i;
+  rootHoles_ = 0;
+}
+
+void Scene::Register(Behaviour* behaviour) {
+  behaviour->sceneIndex_ = behaviours_.size();
+  behaviours_.push_back(behaviour);
+  behaviour->frameCallbacks_ = behaviour->Type().traits;
+  if (behaviour->frameCallbacks_ == 0) return;
+  behaviour->tickIndex_ = ticking_.size();
+  ticking_.push_back(behaviour);
+}
 
 void Scene::Unregister(Behaviour* behaviour) {
-  // Cleared in place so that running walks keep their indices; compacted
-  // when enough slots are empty.
-  auto it = std::find(behaviours_.rbegin(), behaviours_.rend(), behaviour);
-  if (it != behaviours_.rend()) {
-    *it = nullptr;
-    ++unregistered_;
+  // Cleared in place so that running walks keep their indices.
+  const size_t index = behaviour->sceneIndex_;
+  if (index >= behaviours_.size() || behaviours_[index] != behaviour) return;
+  behaviours_[index] = nullptr;
+  ++unregistered_;
+  const size_t tick = behaviour->tickIndex_;
+  if (behaviour->frameCallbacks_ != 0 && tick < ticking_.size() && ticking_[tick] == behaviour) {
+    ticking_[tick] = nullptr;
+    ++tickingHoles_;
   }
-  std::replace(startQueue_.begin(), startQueue_.end(), behaviour, static_cast<Behaviour*>(nullptr));
 }
 
-void Scene::QueueStart(Behaviour* behaviour) { startQueue_.push_back(behaviour); }
+void Scene::CloseBehaviourHoles() {
+  std::erase(behaviours_, nullptr);
+  for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->sceneIndex_ = i;
+  unregistered_ = 0;
+  CloseTickingHoles();
+}
+
+void Scene::CloseTickingHoles() {
+  std::erase(ticking_, nullptr);
+  for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickIndex_ = i;
+  tickingHoles_ = 0;
+}
+
+void Scene::QueueStart(Behaviour* behaviour) { startQueue_.emplace_back(behaviour); }
 
 size_t Scene::BehaviourCount() const { return behaviours_.size() - unregistered_; }
 
@@ -37,8 +80,9 @@ void Scene::RunStarts() {
   while (!startQueue_.empty()) {
     const auto queue = std::move(startQueue_);
     startQueue_.clear();
-    for (Behaviour* behaviour : queue) {
-      if (behaviour == nullptr || behaviour->IsDestroyed()) continue;
+    for (const Ref<Behaviour>& queued : queue) {
+      Behaviour* behaviour = queued.Get();
+      if (behaviour == nullptr) continue;
       behaviour->startQueued_ = false;
       if (behaviour->started_) continue;
       if (!behaviour->IsActiveAndEnabled()) continue;  // queued again at its next enable
@@ -49,29 +93,29 @@ void Scene::RunStarts() {
 }
 
 template <typename Callback>
-void Scene::ForEachRunning(Callback callback) {
-  const size_t count = behaviours_.size();
+void Scene::ForEachRunning(unsigned defines, Callback callback) {
+  const size_t count = ticking_.size();
   for (size_t i = 0; i < count; ++i) {
-    Behaviour* behaviour = behaviours_[i];
-    if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+    Behaviour* behaviour = ticking_[i];
+    if (behaviour == nullptr || (behaviour->frameCallbacks_ & defines) == 0 || !behaviour->started_ ||
+        !behaviour->IsActiveAndEnabled())
+      continue;
     callback(behaviour);
   }
-  if (unregistered_ > 64 && unregistered_ * 2 > behaviours_.size()) {
-    std::erase(behaviours_, nullptr);
-    unregistered_ = 0;
-  }
+  if (unregistered_ > 64 && unregistered_ * 2 > behaviours_.size()) CloseBehaviourHoles();
+  if (tickingHoles_ > 64 && tickingHoles_ * 2 > ticking_.size()) CloseTickingHoles();
 }
 
 void Scene::RunUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "Update", [b] { b->Update(); }); });
+  ForEachRunning(kDefinesUpdate, [](Behaviour* b) { RunGuarded(*b, "Update", [b] { b->Update(); }); });
 }
 
 void Scene::RunLateUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
+  ForEachRunning(kDefinesLateUpdate, [](Behaviour* b) { RunGuarded(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void Scene::RunFixedUpdates() {
-  ForEachRunning([](Behaviour* b) { RunGuarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
+  ForEachRunning(kDefinesFixedUpdate, [](Behaviour* b) { RunGuarded(*b, "FixedUpdate", [b] { b->FixedUpdate(); }); });
 }
 
 void Scene::RunApplicationQuit() {
@@ -83,15 +127,20 @@ void Scene::RunApplicationQuit() {
 }
 
 void Scene::DestroyObjects(bool keepSurvivors) {
-  const auto roots = roots_;
+  const auto roots = Roots();
   for (SceneObject* root : roots) {
     if (keepSurvivors && root->SurvivesStageLoads()) continue;
     ObjectRegistry::Instance().DestroyImmediate(root);
   }
-  if (!keepSurvivors) {
+  CloseRootHoles();
+  if (keepSurvivors) {
+    CloseBehaviourHoles();
+  } else {
     behaviours_.clear();
+    ticking_.clear();
     startQueue_.clear();
     unregistered_ = 0;
+    tickingHoles_ = 0;
   }
 }
 

@@ -78,10 +78,12 @@ bool Stages::LoadNow(const std::string& name) {
   }
 
   Scene::Current().DestroyObjects(/*keepSurvivors=*/true);
+  // The old stage's assets; its scene objects and components have gone with
+  // their roots, or live on with a surviving one.
   for (Object* object : registry.LiveObjects()) {
-    const bool sceneObject = dynamic_cast<SceneObject*>(object) || dynamic_cast<Component*>(object);
-    if (!sceneObject && object->StageSerial() == oldSerial && !object->SurvivesStageLoads())
-      registry.DestroyImmediate(object);
+    if (object->StageSerial() != oldSerial || object->SurvivesStageLoads()) continue;
+    const TypeInfo& type = object->Type();
+    if (!type.IsA(SceneObject::StaticType()) && !type.IsA(Component::StaticType())) registry.DestroyImmediate(object);
   }
   registry.SetCurrentStageSerial(oldSerial + 1);
 

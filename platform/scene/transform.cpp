@@ -15,6 +15,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(Vector3 position) {
   localPosition_ = parent_ ? parent_->WorldToLocalMatrix().MultiplyPoint3x4(position) : position;
+  Moved();
 }
 
 Quaternion Transform::Rotation() const {
@@ -23,6 +24,13 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(Quaternion rotation) {
   localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * rotation : rotation).Normalized();
+  Moved();
+}
+
+bool Transform::MovedSince(std::uint64_t stamp) const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_)
+    if (t->changedAt_ > stamp) return true;
+  return false;
 }
 
 Vector3 Transform::LossyScale() const {
@@ -101,6 +109,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   } else if (object->InStage()) {
     Scene::Current().AddRoot(object);
   }
+  if (object->InStage()) Scene::Current().HierarchyChanged();
+  Moved();
 
   if (worldPositionStays) {
     SetPosition(worldPosition);
@@ -117,6 +127,7 @@ void Transform::Detach() {
   if (parent_ == nullptr) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  Moved();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -129,9 +140,10 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
   if (parent_ == nullptr) {
-    const auto& roots = Scene::Current().Roots();
-    const auto it = std::find(roots.begin(), roots.end(), GetSceneObject());
-    return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    // With the holes closed up, a root's index is its place.
+    Scene::Current().Roots();
+    const size_t index = GetSceneObject()->rootIndex_;
+    return index == SceneObject::kNotARoot ? 0 : static_cast<int>(index);
   }
   const auto& siblings = parent_->children_;
   return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
@@ -143,6 +155,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(siblings, this);
   const auto at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), this);
+  if (GetSceneObject()->InStage()) Scene::Current().HierarchyChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -162,6 +175,7 @@ void Transform::Transfer(FieldTransfer& t) {
   t.Field("rotation", euler, -kMaxCoordinate, kMaxCoordinate);
   if (t.Reading()) localRotation_ = Quaternion::Euler(euler);
   t.Field("scale", localScale_, -kMaxCoordinate, kMaxCoordinate);
+  if (t.Reading()) Moved();
 }
 
 }  // namespace platform

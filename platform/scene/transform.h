@@ -1,11 +1,14 @@
 // Transform: the placement of a scene object and its place in the hierarchy.
 // Local values are stored; world values are computed through the parents.
-// Children keep their order (sibling index).
+// Children keep their order (sibling index). Every change of a transform
+// takes a new change stamp, so that a reader of world placements (the
+// physics world) can tell cheaply which have moved since it last looked.
 #pragma once
 
 #include "platform/base/math.h"
 #include "platform/scene/scene.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,13 +25,25 @@ class Transform final : public Component {
   static constexpr float kMaxCoordinate = 1e6f;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    Moved();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.Normalized(); }
+  void SetLocalRotation(Quaternion rotation) {
+    localRotation_ = rotation.Normalized();
+    Moved();
+  }
   Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+  void SetLocalEulerAngles(Vector3 degrees) {
+    localRotation_ = Quaternion::Euler(degrees);
+    Moved();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    Moved();
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 position);
@@ -70,6 +85,12 @@ class Transform final : public Component {
   // A direct child by name, or a path of names separated by '/'.
   Transform* Find(std::string_view path) const;
 
+  // The newest change stamp: keep it, and ask MovedSince(it) later.
+  static std::uint64_t ChangeStamp() { return stamps_; }
+  // Whether the world placement may have changed since `stamp`: this
+  // transform's or a parent's local values or parent have changed.
+  bool MovedSince(std::uint64_t stamp) const;
+
   void Transfer(FieldTransfer& t) override;
 
  private:
@@ -78,12 +99,16 @@ class Transform final : public Component {
   void Detach();
   // A transform goes only with its scene object, which uses it to the end.
   const char* DestroyRefusal() const override;
+  void Moved() { changedAt_ = ++stamps_; }
 
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  std::uint64_t changedAt_ = 0;
+  // One count for every transform: stamps of different transforms compare.
+  inline static std::uint64_t stamps_ = 0;
 };
 
 }  // namespace platform

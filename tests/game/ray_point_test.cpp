@@ -1,5 +1,6 @@
 // The palette brush: stamps where its ray hits a plate, the proportion floor,
-// the edges, and the commit.
+// the edges, the commit, and stamps compared with the per-pixel definition
+// on whole textures.
 #include "game/ray_point.h"
 #include "game/color_blend.h"
 #include "game/plate_control.h"
@@ -7,10 +8,13 @@
 
 #include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace platform;
 
@@ -54,23 +58,25 @@ class RayPointTest : public testing_support::EngineTest {
 TEST_F(RayPointTest, AStampPaintsARoundSpotOfTheStrokeColourAtTheHit) {
   PointAt(0.5f, 0.5f);
   brush->radius = 3;
+  const auto revision = texture->Revision();
   brush->EmitRays();
   EXPECT_EQ(texture->GetPixel32(8, 8), (Color32{200, 0, 0, 255})) << "the empty plate paints the brush colour";
   EXPECT_EQ(texture->GetPixel32(0, 0), (Color32{255, 255, 255, 255}));
   // Offsets (a, b) in -3..2 with a² + b² < 9: 25 of the 6 x 6 block.
   EXPECT_EQ(Painted(), 25);
   EXPECT_FLOAT_EQ(brush->proportion, 99);
-  ASSERT_TRUE(texture->PendingUpload().has_value());
+  ASSERT_TRUE(texture->ChangedSince(revision).has_value());
 }
 
 TEST_F(RayPointTest, RadiusZeroPaintsNothingButCountsAndUploadsAndRadiusOnePaintsOnePixel) {
   PointAt(8.5f / 16, 8.5f / 16);
   brush->radius = 0;
   texture->Apply();
-  texture->ClearPendingUpload();
+  const auto revision = texture->Revision();
   brush->EmitRays();
   EXPECT_EQ(Painted(), 0);
   EXPECT_FLOAT_EQ(brush->proportion, 99);
+  EXPECT_GT(texture->Revision(), revision) << "applied for upload";
   brush->radius = 1;
   brush->textureRCurve = AnimationCurve::Linear(0, 0.5f, 1, 0);
   brush->EmitRays();
@@ -182,6 +188,98 @@ TEST_F(RayPointTest, TheFirstStampAfterACommitBlendsAt99) {
   const Color32 mixed = PlateControl::oldColor();
   brush->EmitRays();
   EXPECT_EQ(texture->GetPixel32(8, 8), ColorBlend::Blend({200, 0, 0, 255}, mixed, 99));
+}
+
+// The stamp as defined pixel by pixel, on float colours.
+void DefinedStamp(Texture2D& target, Vector2 uv, int r, const AnimationCurve& curve, Color stroke) {
+  const int width = target.Width(), height = target.Height();
+  const auto x0 = static_cast<int>(std::floor(uv.x * static_cast<float>(width) - static_cast<float>(r)));
+  const auto y0 = static_cast<int>(std::floor(uv.y * static_cast<float>(height) - static_cast<float>(r)));
+  for (int i = 0; i < 2 * r; ++i)
+    for (int j = 0; j < 2 * r; ++j) {
+      const float d = Vector2{static_cast<float>(i - r), static_cast<float>(j - r)}.Magnitude();
+      if (!(d < static_cast<float>(r))) continue;
+      const int px = std::clamp(x0 + i, 0, width);
+      const int py = std::clamp(y0 + j, 0, height);
+      const float w = curve.Evaluate(d / static_cast<float>(r));
+      target.SetPixel(px, py, target.GetPixel(px, py) * (1 - w) + stroke * w);
+    }
+}
+
+// Every channel different from its neighbours', alpha included.
+Texture2D* Patterned(int size, TextureFormat format, TextureWrapMode wrap) {
+  auto* texture = New<Texture2D>(size, size, format);
+  texture->SetWrapMode(wrap);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      texture->SetPixel32(x, y,
+                          {static_cast<std::uint8_t>(x * 37 + y * 11), static_cast<std::uint8_t>(x * 5 + y * 23),
+                           static_cast<std::uint8_t>((x ^ y) * 13), static_cast<std::uint8_t>(128 + x * y % 128)});
+  texture->Apply();
+  return texture;
+}
+
+TEST_F(RayPointTest, StampsGiveTheTexturesOfThePerPixelDefinitionByteForByte) {
+  struct Case {
+    std::string name;
+    int size;
+    TextureFormat format;
+    TextureWrapMode wrap;
+    int radius;
+    Vector2 uv;
+    AnimationCurve curve;
+  };
+  const AnimationCurve fading = AnimationCurve::Linear(0, 1, 1, 0);
+  const AnimationCurve soft = AnimationCurve::EaseInOut(0, 0.9f, 1, 0.05f);
+  // Weights beyond 0..1 push the channels out of range before they are clamped.
+  const AnimationCurve overshooting({{0, 1.6f, 0, -4}, {0.5f, 0.7f, -2, -2}, {1, -0.4f, 0, 0}});
+  const std::vector<Case> cases = {
+      {"inside", 64, TextureFormat::RGBA32, TextureWrapMode::Repeat, 9, {0.47f, 0.53f}, fading},
+      {"large, soft", 128, TextureFormat::RGBA32, TextureWrapMode::Repeat, 32, {0.5f, 0.45f}, soft},
+      {"overshooting curve", 64, TextureFormat::RGBA32, TextureWrapMode::Clamp, 12, {0.4f, 0.6f}, overshooting},
+      {"RGB24", 64, TextureFormat::RGB24, TextureWrapMode::Repeat, 10, {0.55f, 0.5f}, soft},
+      {"ARGB32", 64, TextureFormat::ARGB32, TextureWrapMode::Repeat, 10, {0.55f, 0.5f}, overshooting},
+      {"lower left corner, clamped", 64, TextureFormat::RGBA32, TextureWrapMode::Clamp, 7, {0.02f, 0.03f}, fading},
+      {"upper right, one past the edge, repeating",
+       64,
+       TextureFormat::RGBA32,
+       TextureWrapMode::Repeat,
+       6,
+       {0.98f, 0.99f},
+       soft},
+      {"upper right, one past the edge, clamped",
+       64,
+       TextureFormat::RGB24,
+       TextureWrapMode::Clamp,
+       6,
+       {0.98f, 0.99f},
+       fading},
+      {"larger than the texture", 16, TextureFormat::RGBA32, TextureWrapMode::Repeat, 20, {0.5f, 0.5f}, soft},
+      {"too large to keep its weights", 16, TextureFormat::RGBA32, TextureWrapMode::Clamp, 300, {0.3f, 0.6f}, fading},
+  };
+  // A coloured plate: every stamp blends at a proportion of its own.
+  PlateControl::oldColor({30, 160, 90, 255});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Texture2D* stamped = Patterned(c.size, c.format, c.wrap);
+    Texture2D* defined = Patterned(c.size, c.format, c.wrap);
+    brush->texture = stamped;
+    brush->radius = c.radius;
+    brush->textureRCurve = c.curve;
+    brush->proportion = 100;
+    PointAt(c.uv.x, c.uv.y);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray(brush->GetTransform()->Position(), brush->GetTransform()->Forward()), hit));
+    for (int stamp = 0; stamp < 3; ++stamp) {
+      brush->EmitRays();
+      DefinedStamp(*defined, hit.textureCoord, c.radius, c.curve,
+                   ToColor(PlateControl::StrokeColor(brush->color32, brush->proportion)));
+    }
+    const auto a = stamped->RawData(), b = defined->RawData();
+    const auto differs = std::mismatch(a.begin(), a.end(), b.begin());
+    EXPECT_TRUE(differs.first == a.end()) << "first difference at byte " << differs.first - a.begin();
+    EXPECT_NE(stamped->GetPixels32(), Patterned(c.size, c.format, c.wrap)->GetPixels32()) << "it painted";
+  }
 }
 
 }  // namespace

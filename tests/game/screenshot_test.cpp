@@ -3,6 +3,7 @@
 #include "game/screenshot.h"
 #include "support/engine_fixture.h"
 
+#include "platform/base/object_registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -52,6 +53,32 @@ TEST_F(ScreenshotTest, At1080x1920ThePhotoIs600x750CutWithItsCornerAt240x900) {
     EXPECT_EQ(photo->GetPixel32(p.x, p.y), p.red ? (Color32{255, 0, 0, 255}) : (Color32{0, 0, 255, 255}))
         << p.x << ", " << p.y;
   }
+}
+
+size_t RenderTargets() { return ObjectRegistry::Instance().StatsByType()["RenderTarget"].count; }
+
+TEST_F(ScreenshotTest, PhotosAreOpaqueAndShareOneTargetWhileTheScreenKeepsItsSize) {
+  Engine();
+  SceneObject* cam = SceneObject::Create("Main Camera");
+  auto* camera = cam->AddComponent<Camera>();
+  camera->backgroundColor = {0, 0, 1, 0.25f};
+  auto* shot = SceneObject::Create("shot")->AddComponent<Screenshot>();
+  shot->mainCamera = camera;
+  shot->WHUV = {100, 100, 0, 0};
+  Frames(1);
+
+  Texture2D* first = shot->CaptureCamera();
+  EXPECT_EQ(first->GetPixel32(50, 50), (Color32{0, 0, 255, 255})) << "the view's alpha is not kept";
+  Texture2D* second = shot->CaptureCamera();
+  EXPECT_EQ(second->GetPixels32(), first->GetPixels32());
+  EXPECT_EQ(RenderTargets(), 1u);
+
+  Screen::SetSize(360, 640);
+  Texture2D* smaller = shot->CaptureCamera();
+  EXPECT_EQ(smaller->GetPixel32(10, 10), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(RenderTargets(), 1u) << "the target of the old size is gone";
+  Object::Destroy(shot->GetSceneObject());
+  EXPECT_EQ(RenderTargets(), 0u) << "and the last one goes with the component";
 }
 
 }  // namespace

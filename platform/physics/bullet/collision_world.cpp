@@ -1,10 +1,14 @@
 // Bullet backend of the collision world.
 //
-// Each collider has one btCollisionObject. Before a query the world reads
-// every collider's transform and shape: a changed shape (size, scale, mesh
-// revision, trigger flag) is rebuilt and its object re-added, so Bullet's
-// cached pairs never outlive the shape they were made for; otherwise only
-// the placement and the layer are updated.
+// Each collider has one btCollisionObject. Before a query the world brings
+// every collider up to date: its world placement is read again only when its
+// transform (or a parent) has moved since the last read; its shape is
+// checked every time (its fields may change at any moment), and a changed
+// shape (size, scale, mesh revision, trigger flag) is rebuilt and its object
+// re-added, so Bullet's cached pairs never outlive the shape they were made
+// for. Bullet hears of a collider only when its placement, shape or layer
+// changed. Colliders are kept in order of registration, a removed one
+// leaving a hole that is closed up with others later.
 //
 // Rays that start inside a box or sphere do not hit it (Bullet's convex ray
 // test reports no hit from inside).
@@ -139,20 +143,38 @@ Vector3 Barycentric(Vector3 p, Vector3 a, Vector3 b, Vector3 c) {
   return {1 - wb - wc, wb, wc};
 }
 
+// Bullet's default pools hold 4,096 contact manifolds and pair algorithms,
+// megabytes made and zeroed with the world. Only trigger pairs need them
+// here; past a small pool Bullet allocates them one by one.
+btDefaultCollisionConstructionInfo SmallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 64;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+  return info;
+}
+
 }  // namespace
 
 struct CollisionWorld::Impl {
   struct Entry {
     Collider* collider = nullptr;
+    size_t index = 0;  // in `entries`
     std::unique_ptr<btCollisionObject> object = std::make_unique<btCollisionObject>();
     std::unique_ptr<btCollisionShape> shape;  // box, sphere or the scaled mesh
     std::unique_ptr<MeshData> mesh;
     std::optional<ShapeKey> key;
     bool inWorld = false;
-    // The placement last read, for turning hits into mesh space.
+    // The placement last read (at the transform change stamp `placedAt`),
+    // for turning hits into mesh space.
+    bool placed = false;
+    std::uint64_t placedAt = 0;
     Vector3 position;
     Quaternion rotation;
+    Vector3 lossyScale = Vector3::One();
     Vector3 scale = Vector3::One();
+    // What Bullet was last told.
+    Vector3 origin;
+    int layer = -1;
   };
 
   // Pairs only where a trigger takes part, nothing else needs contacts, and
@@ -203,33 +225,55 @@ struct CollisionWorld::Impl {
 
   // Declared first so that it outlives the broadphase's pair cache.
   TriggerPairFilter pairFilter;
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{SmallPools()};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
-  // In order of registration, so that every walk is deterministic.
+  // In order of registration, so that every walk is deterministic; nullptr
+  // where a collider has left (`colliders` alike).
   std::vector<std::unique_ptr<Entry>> entries;
-  std::unordered_map<const Collider*, Entry*> byCollider;
+  std::vector<const Collider*> colliders;
+  size_t holes = 0;
+
+  // The collider's entry, or nullptr when it is not in this world.
+  Entry* EntryOf(const Collider* collider, size_t place) const {
+    return place < entries.size() && entries[place] && entries[place]->collider == collider ? entries[place].get()
+                                                                                            : nullptr;
+  }
 
   Impl() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
 
   ~Impl() {
     // The world's destructor walks its objects; they must be gone first.
     for (auto& entry : entries)
-      if (entry->inWorld) world.removeCollisionObject(entry->object.get());
+      if (entry && entry->inWorld) world.removeCollisionObject(entry->object.get());
+  }
+
+  void CloseHoles() {
+    std::erase(entries, nullptr);
+    std::erase(colliders, nullptr);
+    for (size_t i = 0; i < entries.size(); ++i) entries[i]->index = i;
+    holes = 0;
   }
 
   void SyncAll() {
-    for (auto& entry : entries) Sync(*entry);
+    for (auto& entry : entries)
+      if (entry) Sync(*entry);
   }
 
   void Sync(Entry& entry) {
     Collider& collider = *entry.collider;
     const Transform* transform = collider.GetTransform();
+    const bool moved = !entry.placed || transform->MovedSince(entry.placedAt);
+    if (moved) {
+      entry.placed = true;
+      entry.placedAt = Transform::ChangeStamp();
+      entry.position = transform->Position();
+      entry.rotation = transform->Rotation();
+      entry.lossyScale = transform->LossyScale();
+    }
     const ColliderShape shape = collider.Shape();
-    entry.position = transform->Position();
-    entry.rotation = transform->Rotation();
-    const Vector3 lossy = transform->LossyScale();
+    const Vector3 lossy = entry.lossyScale;
 
     ShapeKey key;
     key.kind = shape.kind;
@@ -255,12 +299,17 @@ struct CollisionWorld::Impl {
       entry.key.reset();
       return;
     }
-    if (!entry.key || !(*entry.key == key)) Rebuild(entry, key, shape.mesh);
+    const bool rebuilt = !entry.key || !(*entry.key == key);
+    if (rebuilt) Rebuild(entry, key, shape.mesh);
     if (!entry.inWorld) return;
 
+    const int layer = collider.GetSceneObject()->Layer();
+    if (!moved && !rebuilt && layer == entry.layer && origin == entry.origin) return;
+    entry.origin = origin;
+    entry.layer = layer;
     const Quaternion q = entry.rotation;
     entry.object->setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBullet(origin)));
-    entry.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(collider.GetSceneObject()->Layer());
+    entry.object->getBroadphaseHandle()->m_collisionFilterGroup = LayerGroup(layer);
     world.updateSingleAabb(entry.object.get());
   }
 
@@ -352,27 +401,38 @@ CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
 CollisionWorld::~CollisionWorld() = default;
 
 void CollisionWorld::Add(Collider* collider) {
-  if (impl_->byCollider.contains(collider)) return;
+  if (impl_->EntryOf(collider, collider->worldPlace_) != nullptr) return;
   auto entry = std::make_unique<Impl::Entry>();
   entry->collider = collider;
-  impl_->byCollider[collider] = entry.get();
+  entry->index = impl_->entries.size();
+  collider->worldPlace_ = entry->index;
   impl_->entries.push_back(std::move(entry));
+  impl_->colliders.push_back(collider);
 }
 
 void CollisionWorld::Remove(Collider* collider) {
-  auto found = impl_->byCollider.find(collider);
-  if (found == impl_->byCollider.end()) return;
-  impl_->LeaveWorld(*found->second);
-  const Impl::Entry* entry = found->second;
-  impl_->byCollider.erase(found);
-  std::erase_if(impl_->entries, [entry](const auto& e) { return e.get() == entry; });
+  Impl::Entry* entry = impl_->EntryOf(collider, collider->worldPlace_);
+  if (entry == nullptr) return;
+  impl_->LeaveWorld(*entry);
+  const size_t place = entry->index;
+  impl_->colliders[place] = nullptr;
+  impl_->entries[place].reset();
+  if (++impl_->holes > 64 && impl_->holes * 2 > impl_->entries.size()) {
+    impl_->CloseHoles();
+    for (const auto& moved : impl_->entries) moved->collider->worldPlace_ = moved->index;
+  }
 }
 
-size_t CollisionWorld::ColliderCount() const { return impl_->entries.size(); }
+size_t CollisionWorld::ColliderCount() const { return impl_->entries.size() - impl_->holes; }
+
+bool CollisionWorld::HasTriggers() const {
+  return std::any_of(impl_->colliders.begin(), impl_->colliders.end(),
+                     [](const Collider* collider) { return collider != nullptr && collider->isTrigger; });
+}
 
 std::vector<RaycastHit> CollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                 bool all) {
-  if (impl_->entries.empty() || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0)) return {};
+  if (ColliderCount() == 0 || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0)) return {};
   impl_->SyncAll();
   if (impl_->world.getNumCollisionObjects() == 0) return {};
   const float length = std::min(maxDistance, impl_->Reach(origin));
@@ -392,7 +452,7 @@ std::vector<RaycastHit> CollisionWorld::Raycast(Vector3 origin, Vector3 directio
 }
 
 std::vector<std::pair<Collider*, Collider*>> CollisionWorld::TouchingTriggerPairs() {
-  if (impl_->entries.empty()) return {};
+  if (ColliderCount() == 0) return {};
   impl_->SyncAll();
   impl_->world.performDiscreteCollisionDetection();
   auto byId = [](const std::pair<Collider*, Collider*>& a, const std::pair<Collider*, Collider*>& b) {

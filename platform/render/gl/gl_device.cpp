@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace platform::gl {
 
@@ -41,6 +43,29 @@ bool ClipRead(RectInt& source, int& destX, int& destY, int bufferWidth, int buff
   destX = static_cast<int>(x0 + offsetX);
   destY = static_cast<int>(y0 + offsetY);
   return true;
+}
+
+// Whether the item may draw inside `region` of a buffer of that size: false
+// only when its bounds lie wholly in front of the eye and project wholly
+// outside the region (by more than a pixel), so leaving it out changes no
+// pixel there.
+bool MayReach(const DrawItem& item, const Matrix4x4& viewProjection, RectInt region, int width, int height) {
+  // A sprite is the unit quad.
+  const Bounds local = item.mesh != nullptr ? item.mesh->GetBounds() : Bounds{{0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}};
+  const Matrix4x4 toClip = viewProjection * item.model;
+  float left = std::numeric_limits<float>::infinity(), bottom = left, right = -left, top = -left;
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vector3 min = local.Min(), max = local.Max();
+    const Vector3 point{corner & 1 ? max.x : min.x, corner & 2 ? max.y : min.y, corner & 4 ? max.z : min.z};
+    const Vector4 clip = toClip * Vector4(point, 1);
+    if (!(clip.w > 0)) return true;
+    const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(width);
+    const float y = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(height);
+    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+  }
+  constexpr float kMargin = 1;
+  return right >= static_cast<float>(region.x) - kMargin && left <= static_cast<float>(region.XMax()) + kMargin &&
+         top >= static_cast<float>(region.y) - kMargin && bottom <= static_cast<float>(region.YMax()) + kMargin;
 }
 
 }  // namespace
@@ -90,12 +115,19 @@ Framebuffer& Device::ScreenBuffer() {
   return screen_;
 }
 
-void Device::RenderCamera(const Camera& camera) {
+void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
   const RenderTarget* target = camera.TargetTexture();
   Framebuffer* buffers = target ? targets_.Get(*target) : &ScreenBuffer();
   if (buffers == nullptr || !buffers->Exists()) return;
   buffers->BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
+  // The scissor test leaves rasterisation as it is and drops what falls
+  // outside, clears included.
+  if (region) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(region->x, region->y, std::max(0, region->width), std::max(0, region->height));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
     case CameraClearFlags::SolidColor: {
@@ -107,7 +139,15 @@ void Device::RenderCamera(const Camera& camera) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
-  DrawItems(BuildDrawList(camera), camera.ProjectionMatrix() * camera.WorldToCameraMatrix());
+  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+  std::vector<DrawItem> items = BuildDrawList(camera);
+  // What cannot reach the region is not drawn at all.
+  if (region)
+    std::erase_if(items, [&](const DrawItem& item) {
+      return !MayReach(item, viewProjection, *region, buffers->Width(), buffers->Height());
+    });
+  DrawItems(items, viewProjection);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
@@ -197,10 +237,14 @@ void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQ
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* camera : cameras) RenderCamera(*camera);
+  for (const Camera* camera : cameras) RenderCamera(*camera, std::nullopt);
   DrawOverlay(overlay);
   Present();
   // GPU copies of what was destroyed this frame go now.
+  Sweep();
+}
+
+void Device::Sweep() {
   meshes_.Sweep();
   textures_.Sweep();
   targets_.Sweep();
@@ -219,10 +263,17 @@ void Device::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& tex
     Log::Warning("ReadPixels: ({}, {}, {}x{}) is clipped to ({}, {}, {}x{})", asked.x, asked.y, asked.width,
                  asked.height, rect.x, rect.y, rect.width, rect.height);
   buffers->BindForReading();
-  std::vector<Color32> pixels(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height));
-  static_assert(sizeof(Color32) == 4, "pixels are read as packed RGBA8");
-  glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  texture.SetPixels32(destX, destY, rect.width, rect.height, pixels);
+  // Straight into the texture's bytes in its own layout: the driver writes
+  // the block at (destX, destY) of rows the texture's width apart.
+  const PixelLayout layout = PixelLayoutOf(texture.Format());
+  std::uint8_t* bytes = texture.RawDataMutable({destX, destY, rect.width, rect.height}).data();
+  glPixelStorei(GL_PACK_ROW_LENGTH, texture.Width());
+  glPixelStorei(GL_PACK_SKIP_PIXELS, destX);
+  glPixelStorei(GL_PACK_SKIP_ROWS, destY);
+  glReadPixels(rect.x, rect.y, rect.width, rect.height, layout.format, layout.type, bytes);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_PACK_SKIP_ROWS, 0);
 }
 
 void Device::Blit(const Texture2D& source, RenderTarget& destination) {

@@ -18,6 +18,7 @@
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -41,7 +42,8 @@ class Device {
   bool Headless() const { return surface_->Headless(); }
   int RefreshRate() const { return surface_->RefreshRate(); }
 
-  void RenderCamera(const Camera& camera);
+  // Into the camera's target or the screen; only inside `region` when given.
+  void RenderCamera(const Camera& camera, std::optional<RectInt> region);
   // Clears the screen, draws the cameras by depth and the overlay and shows
   // the result.
   void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay);
@@ -51,6 +53,8 @@ class Device {
   void Upload(const Texture2D& texture) { textures_.Bind(&texture); }
   void Release(const RenderTarget& target) { targets_.Release(target); }
   void Finish() const;
+  // Frees the GPU copies of what has been destroyed.
+  void Sweep();
 
  private:
   Framebuffer& ScreenBuffer();

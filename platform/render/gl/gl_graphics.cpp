@@ -36,6 +36,33 @@ gl::Device* OpenDevice() {
   return device.Open(WantsHeadless()) ? &device : nullptr;
 }
 
+// What the screen holds, for headless engines that draw it only when it is read.
+struct ScreenDrawing {
+  bool drawNext = false;  // DrawNextFrame was called
+  bool stale = false;     // render steps have passed without drawing it
+};
+
+ScreenDrawing& State() { return Engine::Current().Service<ScreenDrawing>(); }
+
+// The drawing of one frame: cameras, then the overlay.
+void DrawScreen(gl::Device* device) {
+  std::vector<Camera*> cameras = ActiveCameras();
+  const std::vector<ScreenQuad> overlay = ScreenOverlay::Collect();
+  State().stale = false;
+  // Nothing to draw and no window yet: stay without SDL.
+  if (device == nullptr && cameras.empty() && overlay.empty()) return;
+  if (device == nullptr) device = OpenDevice();
+  if (device != nullptr) device->RenderFrame(std::move(cameras), overlay);
+}
+
+// The open device with the screen showing the stage (drawn now if its
+// frames were skipped), or nullptr.
+gl::Device* DeviceWithScreen() {
+  gl::Device* device = OpenDevice();
+  if (device != nullptr && State().stale) DrawScreen(device);
+  return device;
+}
+
 const bool kRenderStep = [] {
   Engine::AddModule([](Engine& engine) { engine.AddFrameHook(FramePhase::Render, [] { Graphics::RenderFrame(); }); });
   return true;
@@ -55,19 +82,29 @@ bool Graphics::Headless() { return IsOpen() ? Device().Headless() : WantsHeadles
 int Graphics::RefreshRate() { return IsOpen() ? Device().RefreshRate() : 60; }
 
 void Graphics::RenderCamera(const Camera& camera) {
-  if (auto* device = OpenDevice()) device->RenderCamera(camera);
+  if (auto* device = OpenDevice()) device->RenderCamera(camera, std::nullopt);
+}
+
+void Graphics::RenderCamera(const Camera& camera, RectInt region) {
+  if (auto* device = OpenDevice()) device->RenderCamera(camera, region);
 }
 
 void Graphics::RenderFrame() {
-  std::vector<Camera*> cameras = ActiveCameras();
-  const std::vector<ScreenQuad> overlay = ScreenOverlay::Collect();
-  // Nothing to draw and no window yet: stay without SDL.
-  if (!IsOpen() && cameras.empty() && overlay.empty()) return;
-  if (auto* device = OpenDevice()) device->RenderFrame(std::move(cameras), overlay);
+  ScreenDrawing& screen = State();
+  if (Headless() && !screen.drawNext && !Engine::Current().Options().drawUnseenFrames) {
+    screen.stale = true;
+    if (IsOpen()) Device().Sweep();
+    return;
+  }
+  screen.drawNext = false;
+  DrawScreen(IsOpen() ? &Device() : nullptr);
 }
 
+void Graphics::DrawNextFrame() { State().drawNext = true; }
+
 void Graphics::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) {
-  if (auto* device = OpenDevice()) device->ReadPixels(source, rect, texture, destX, destY);
+  if (auto* device = source != nullptr ? OpenDevice() : DeviceWithScreen())
+    device->ReadPixels(source, rect, texture, destX, destY);
 }
 
 void Graphics::Blit(const Texture2D& source, RenderTarget& destination) {
@@ -83,14 +120,14 @@ void Graphics::Release(const RenderTarget& target) {
   if (IsOpen()) Device().Release(target);
 }
 
-bool Graphics::SaveScreen(const std::filesystem::path& file) {
-  auto* device = OpenDevice();
+bool Graphics::SaveScreen(const std::filesystem::path& file, PngCompression compression) {
+  auto* device = DeviceWithScreen();
   if (device == nullptr) return false;
   const int width = Screen::Width(), height = Screen::Height();
   // A texture of the engine's for the moment of the copy.
   auto* image = New<Texture2D>(width, height, TextureFormat::RGB24);
   device->ReadPixels(nullptr, {0, 0, width, height}, *image, 0, 0);
-  const bool saved = SavePNG(*image, file);
+  const bool saved = SavePNG(*image, file, compression);
   Object::DestroyImmediate(image);
   return saved;
 }

@@ -7,30 +7,13 @@ namespace platform::gl {
 
 namespace {
 
-struct UploadFormat {
-  GLenum format;
-  GLenum type;
-};
-
-// Level 0 goes up in the texture's own byte order; the mip levels are RGBA8.
-UploadFormat FormatOf(TextureFormat format) {
-  switch (format) {
-    case TextureFormat::RGB24: return {GL_RGB, GL_UNSIGNED_BYTE};
-    // Bytes A, R, G, B read as one little-endian 32-bit word put B in the
-    // top byte: exactly BGRA in GL's 8_8_8_8 packing.
-    case TextureFormat::ARGB32: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8};
-    case TextureFormat::RGBA32: break;
-  }
-  return {GL_RGBA, GL_UNSIGNED_BYTE};
-}
-static_assert(std::endian::native == std::endian::little, "the ARGB32 upload assumes a little-endian machine");
-
-constexpr UploadFormat kMipFormat{GL_RGBA, GL_UNSIGNED_BYTE};
+// The mip levels are RGBA8 whatever the texture's format.
+constexpr PixelLayout kMipFormat{GL_RGBA, GL_UNSIGNED_BYTE};
 
 int LevelSize(int size, int level) { return std::max(1, size >> level); }
 
 // The rows of `region` from an image `rowLength` pixels wide starting at `pixels`.
-void SubImage(int level, RectInt region, int rowLength, UploadFormat format, const void* pixels) {
+void SubImage(int level, RectInt region, int rowLength, PixelLayout format, const void* pixels) {
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, region.x);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, region.y);
@@ -54,6 +37,18 @@ int UsableLevels(const Texture2D& texture) {
 }
 
 }  // namespace
+
+PixelLayout PixelLayoutOf(TextureFormat format) {
+  switch (format) {
+    case TextureFormat::RGB24: return {GL_RGB, GL_UNSIGNED_BYTE};
+    // Bytes A, R, G, B read as one little-endian 32-bit word put B in the
+    // top byte: exactly BGRA in GL's 8_8_8_8 packing.
+    case TextureFormat::ARGB32: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8};
+    case TextureFormat::RGBA32: break;
+  }
+  return {GL_RGBA, GL_UNSIGNED_BYTE};
+}
+static_assert(std::endian::native == std::endian::little, "the ARGB32 layout assumes a little-endian machine");
 
 TextureCache::~TextureCache() {
   for (auto& [id, entry] : entries_) glDeleteTextures(1, &entry.name);
@@ -89,22 +84,19 @@ void TextureCache::Bind(const Texture2D* texture, bool forCopy) {
   auto [it, added] = entries_.try_emplace(texture->Id());
   Entry& entry = it->second;
   if (added) {
-    // The texture is changed only in its upload bookkeeping, never in its pixels.
-    entry.texture = RefBase(const_cast<Texture2D*>(texture));
+    entry.texture = texture->weak_from_this();
     glGenTextures(1, &entry.name);
   }
   glBindTexture(GL_TEXTURE_2D, entry.name);
-  auto& mutableTexture = const_cast<Texture2D&>(*texture);
   const bool reshaped = entry.width != texture->Width() || entry.height != texture->Height() ||
                         entry.format != texture->Format() || entry.levels != UsableLevels(*texture);
   if (added || reshaped) {
     UploadAll(entry, *texture);
     ApplySampling(entry, *texture);
-    mutableTexture.ClearPendingUpload();
-  } else if (auto region = texture->PendingUpload()) {
-    UploadRegion(entry, *texture, *region);
-    mutableTexture.ClearPendingUpload();
+  } else if (entry.revision != texture->Revision()) {
+    if (const auto region = texture->ChangedSince(entry.revision)) UploadRegion(entry, *texture, *region);
   }
+  entry.revision = texture->Revision();
   if (entry.wrap != texture->WrapMode() || entry.filter != texture->Filter()) ApplySampling(entry, *texture);
 }
 
@@ -113,7 +105,7 @@ void TextureCache::UploadAll(Entry& entry, const Texture2D& texture) {
   entry.height = texture.Height();
   entry.format = texture.Format();
   entry.levels = UsableLevels(texture);
-  const UploadFormat format = FormatOf(texture.Format());
+  const PixelLayout format = PixelLayoutOf(texture.Format());
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, format.format, format.type,
                texture.RawData().data());
   for (int level = 1; level < entry.levels; ++level)
@@ -126,7 +118,7 @@ void TextureCache::UploadRegion(const Entry& entry, const Texture2D& texture, Re
   const int x0 = std::clamp(region.XMin(), 0, entry.width), x1 = std::clamp(region.XMax(), x0, entry.width);
   const int y0 = std::clamp(region.YMin(), 0, entry.height), y1 = std::clamp(region.YMax(), y0, entry.height);
   if (x1 == x0 || y1 == y0) return;
-  SubImage(0, {x0, y0, x1 - x0, y1 - y0}, entry.width, FormatOf(entry.format), texture.RawData().data());
+  SubImage(0, {x0, y0, x1 - x0, y1 - y0}, entry.width, PixelLayoutOf(entry.format), texture.RawData().data());
   // Each level above covers the region halved, rounded outwards.
   for (int level = 1; level < entry.levels; ++level) {
     const int width = LevelSize(entry.width, level), height = LevelSize(entry.height, level);
@@ -159,7 +151,7 @@ void TextureCache::ApplySampling(Entry& entry, const Texture2D& texture) {
 
 void TextureCache::Sweep() {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.texture.Alive()) {
+    if (const auto texture = it->second.texture.lock(); texture != nullptr && !texture->IsDestroyed()) {
       ++it;
     } else {
       glDeleteTextures(1, &it->second.name);

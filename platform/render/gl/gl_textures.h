@@ -1,6 +1,7 @@
 // Textures on the GPU. The first use sends a texture whole (with its mip
-// chain); later uses send only the region its Apply() marked, then clear
-// the mark. Textures that have been destroyed are freed by Sweep().
+// chain) and keeps the texture's revision; a later use at a newer revision
+// sends only what changed since the kept one. Textures that have been
+// destroyed are freed by Sweep().
 #pragma once
 
 #include "platform/base/object.h"
@@ -9,9 +10,18 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace platform::gl {
+
+// How a texture's bytes are described to GL, for uploads and reads alike:
+// level 0 in the texture's own byte order.
+struct PixelLayout {
+  GLenum format;
+  GLenum type;
+};
+PixelLayout PixelLayoutOf(TextureFormat format);
 
 class TextureCache {
  public:
@@ -29,7 +39,9 @@ class TextureCache {
 
  private:
   struct Entry {
-    RefBase texture;
+    // Watched, never changed: the cache only reads textures.
+    std::weak_ptr<const Object> texture;
+    std::uint64_t revision = 0;
     GLuint name = 0;
     int width = 0;
     int height = 0;

@@ -22,9 +22,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -62,13 +65,15 @@ struct AtlasPage {
   }
 };
 
-Texture2D* NewPage(const std::string& fontName, int pixelSize, size_t index) {
+Texture2D* NewPage(size_t index) {
   auto* texture = New<Texture2D>(kPageSize, kPageSize, TextureFormat::RGBA32, false);
-  texture->SetName(fmt::format("font {} {}px page {}", fontName, pixelSize, index));
+  texture->SetName(fmt::format("font atlas page {}", index));
   texture->SetSurvivesStageLoads(true);
   texture->SetWrapMode(TextureWrapMode::Clamp);
   // White everywhere, so filtering at glyph edges blends towards white, not black.
-  texture->SetPixels32(std::vector<Color32>(kPageSize * kPageSize, Color32{255, 255, 255, 0}));
+  constexpr std::uint8_t kClearWhite[4] = {255, 255, 255, 0};
+  const std::span<std::uint8_t> bytes = texture->RawDataMutable();
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4) std::memcpy(&bytes[i], kClearWhite, 4);
   texture->Apply(false);
   return texture;
 }
@@ -84,7 +89,9 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
   return std::nullopt;
 }
 
-// Every font of one engine, and SDL_ttf's initialisation with them.
+// Every font of one engine, and SDL_ttf's initialisation with them. The
+// fonts share their atlas pages: a few texts in each of many sizes fill one
+// page rather than a page each.
 class FontLibrary {
  public:
   // SDL_ttf counts its initialisations, so each engine takes and drops its own.
@@ -102,6 +109,7 @@ class FontLibrary {
 
  private:
   bool ready_;
+  std::vector<AtlasPage> pages_;
   std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
   std::set<std::string> reported_;
 };
@@ -116,7 +124,7 @@ struct Font::Impl {
   // font is not installed.
   std::vector<TTF_Font*> fallbacks;
   bool fallbacksOpened = false;
-  std::vector<AtlasPage> pages;
+  std::vector<AtlasPage>* pages = nullptr;  // the library's, shared by its fonts
   std::unordered_map<char32_t, Glyph> glyphs;
 
   ~Impl() {
@@ -187,11 +195,11 @@ Glyph Font::Impl::Render(char32_t codepoint) {
 
 bool Font::Impl::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
   int x = 0, y = 0;
-  if (pages.empty() || !pages.back().Place(crop.w, crop.h, x, y)) {
-    pages.push_back({NewPage(name, pixelSize, pages.size())});
-    if (!pages.back().Place(crop.w, crop.h, x, y)) return false;
+  if (pages->empty() || !pages->back().Place(crop.w, crop.h, x, y)) {
+    pages->push_back({NewPage(pages->size())});
+    if (!pages->back().Place(crop.w, crop.h, x, y)) return false;
   }
-  Texture2D* texture = pages.back().texture.Get();
+  Texture2D* texture = pages->back().texture.Get();
   if (texture == nullptr) return false;
   std::vector<Color32> block(static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h));
   const auto* pixels = static_cast<const Uint8*>(surface.pixels);
@@ -251,6 +259,7 @@ Font* FontLibrary::Get(const std::string& name, int pixelSize) {
   impl->name = name;
   impl->pixelSize = pixelSize;
   impl->face = face;
+  impl->pages = &pages_;
   return fonts_.emplace(key, std::make_unique<Font>(std::move(impl))).first->second.get();
 }
 

@@ -30,7 +30,6 @@ Texture2D* WhiteTexture(int size, TextureWrapMode wrap = TextureWrapMode::Clamp)
   texture->SetWrapMode(wrap);
   texture->SetPixels32(std::vector<Color32>(static_cast<size_t>(size * size), kWhite));
   texture->Apply();
-  texture->ClearPendingUpload();
   return texture;
 }
 
@@ -67,13 +66,14 @@ class PaintStrokeTest : public testing_support::EngineTest {
 
 TEST_F(PaintStrokeTest, AStampBlendsByOpacityAndUploadsOnlyTheChangedRegion) {
   Texture2D* texture = WhiteTexture(64);
+  const auto revision = texture->Revision();
   ASSERT_TRUE(PaintStroke(*texture, {32, 32}, {32, 32}, Red(3, 0.5f)));
   const Color centre = texture->GetPixel(32, 32);
   EXPECT_NEAR(centre.r, 1, 1e-2f);
   EXPECT_NEAR(centre.g, 0.5f, 1e-2f);
   EXPECT_NEAR(centre.a, 1, 1e-2f);
   EXPECT_EQ(texture->GetPixel32(40, 32), kWhite);
-  const auto upload = texture->PendingUpload();
+  const auto upload = texture->ChangedSince(revision);
   ASSERT_TRUE(upload.has_value());
   EXPECT_LE(upload->width, 6);
   EXPECT_LE(upload->height, 6);
@@ -99,13 +99,27 @@ TEST_F(PaintStrokeTest, EdgesClampByLeavingPixelsOutAndRepeatByWrapping) {
   EXPECT_EQ(repeating->GetPixel32(28, 16), kWhite);
 }
 
+TEST_F(PaintStrokeTest, AStrokeWiderThanARepeatingTextureBlendsNoPixelTwice) {
+  for (const Vector2 to : {Vector2{8, 8}, Vector2{13, 10}, Vector2{2, 15}}) {
+    Texture2D* texture = WhiteTexture(16, TextureWrapMode::Repeat);
+    ASSERT_TRUE(PaintStroke(*texture, {8, 8}, to, Red(10, 0.5f)));
+    int blended = 0;
+    for (const Color32& pixel : texture->GetPixels32()) {
+      ASSERT_TRUE(pixel.g == 255 || std::abs(pixel.g - 128) <= 1) << "green " << int{pixel.g} << ": blended twice";
+      blended += pixel.g == 255 ? 0 : 1;
+    }
+    EXPECT_GT(blended, 100);
+  }
+}
+
 TEST_F(PaintStrokeTest, NothingIsPaintedWithoutRadiusOrOpacity) {
   Texture2D* texture = WhiteTexture(16);
+  const auto revision = texture->Revision();
   EXPECT_FALSE(PaintStroke(*texture, {8, 8}, {8, 8}, Red(0)));
   EXPECT_FALSE(PaintStroke(*texture, {8, 8}, {8, 8}, Red(4, 0)));
   EXPECT_FALSE(PaintStroke(*texture, {8, 8}, {8, 8}, PaintBrush{Color::Clear(), 4, 0, 1}));
   EXPECT_EQ(texture->GetPixel32(8, 8), kWhite);
-  EXPECT_FALSE(texture->PendingUpload().has_value());
+  EXPECT_FALSE(texture->ChangedSince(revision).has_value());
 }
 
 // ---- The stamp against its plain definition ----

@@ -302,6 +302,28 @@ TEST_F(PhysicsTest, FixedUpdateRunsOncePerFixedStepOfScaledTime) {
   EXPECT_NEAR(log->fixedUpdates - before, 50, 1);
 }
 
+TEST_F(PhysicsTest, AColliderIsFoundWhereItsParentOrItsOwnFieldsPutItSinceTheLastQuery) {
+  BoxCollider* box = Box("Box", {0, 0, 5});
+  SceneObject* carrier = SceneObject::Create("Carrier");
+  box->GetTransform()->SetParent(carrier->GetTransform());
+  RaycastHit hit;
+  auto hitsAt = [&hit](Vector3 origin) { return Physics::Raycast(origin, Vector3::Forward(), hit); };
+  ASSERT_TRUE(hitsAt({0, 0, 0}));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+
+  carrier->GetTransform()->SetPosition({3, 0, 0});  // the parent moves
+  EXPECT_FALSE(hitsAt({0, 0, 0}));
+  ASSERT_TRUE(hitsAt({3, 0, 0}));
+  box->center = {0, 0, -2};  // the shape moves within its object
+  ASSERT_TRUE(hitsAt({3, 0, 0}));
+  EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+  box->size = {1, 1, 3};
+  ASSERT_TRUE(hitsAt({3, 0, 0}));
+  EXPECT_NEAR(hit.distance, 1.5f, 1e-3f);
+  box->GetSceneObject()->SetLayer(Physics::kIgnoreRaycastLayer);
+  EXPECT_FALSE(hitsAt({3, 0, 0}));
+}
+
 class TriggerTest : public PhysicsTest {
  protected:
   TriggerTest() {
@@ -395,6 +417,18 @@ TEST_F(TriggerTest, TwoCollidersThatAreNotTriggersMakeNoContacts) {
   MoveBall(0);
   Frames(5);
   EXPECT_TRUE(triggerLog_->events.empty());
+}
+
+TEST_F(TriggerTest, AColliderThatBecomesATriggerMakesContactsAndTheirEndComesWhenItStops) {
+  trigger_->isTrigger = false;
+  MoveBall(0);
+  Frames(5);
+  trigger_->isTrigger = true;
+  Frames(3);
+  EXPECT_EQ(triggerLog_->Phases(), "enter stay");
+  trigger_->isTrigger = false;  // the last trigger of the world
+  Frames(3);
+  EXPECT_EQ(triggerLog_->Phases(), "enter stay exit");
 }
 
 TEST_F(TriggerTest, ATriggerMeetsAMeshCollider) {

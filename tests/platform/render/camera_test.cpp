@@ -112,6 +112,31 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraNamedOrMarkedMain) {
   EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, TheEnabledCamerasAreInStageOrderAsTheyComeGoAndMove) {
+  auto* first = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  SceneObject* holder = SceneObject::Create("Holder");
+  auto* second = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  EXPECT_EQ(ActiveCameras(), (std::vector<Camera*>{camera_, first, second}));
+  EXPECT_EQ(Camera::Main(), first);
+
+  // Enabled again after the second, the first still comes first.
+  first->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(), second);
+  first->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(), first);
+  // Moved under an object that comes after the second, it comes after it.
+  SceneObject* last = SceneObject::Create("Last");
+  first->GetTransform()->SetParent(last->GetTransform());
+  EXPECT_EQ(ActiveCameras(), (std::vector<Camera*>{camera_, second, first}));
+  EXPECT_EQ(Camera::Main(), second);
+  second->GetTransform()->SetParent(holder->GetTransform());
+  holder->GetTransform()->SetSiblingIndex(0);  // a root: nothing moves
+  EXPECT_EQ(Camera::Main(), second);
+  Object::Destroy(second->GetSceneObject());
+  EXPECT_EQ(ActiveCameras(), (std::vector<Camera*>{camera_, first}));
+  EXPECT_EQ(Camera::Main(), first);
+}
+
 TEST(WindowMappingTest, LetterboxesAndFlipsTheYAxisOnce) {
   // Same size: the top-left pixel is the top row of the screen.
   const WindowMapping same{720, 1280, 720, 1280};

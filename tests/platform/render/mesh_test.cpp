@@ -3,6 +3,7 @@
 #include "support/engine_fixture.h"
 
 #include "platform/render/mesh.h"
+#include "platform/scene/stages.h"
 
 #include <functional>
 
@@ -105,6 +106,25 @@ TEST_F(MeshTest, FiltersBuildTheirNamedShapeWhenTheyWakeAndKeepAGivenMesh) {
 
   EXPECT_EQ(MeshFilter::BuildShape("teapot", Vector3::One(), 0), nullptr);
   EXPECT_FALSE(log_.Messages(LogLevel::Error).empty());
+}
+
+TEST_F(MeshTest, FiltersThatNameTheSameShapeShareItsMeshWithinAStage) {
+  WriteStage("Shelf", R"({"objects": [
+    {"name": "A", "components": [{"type": "MeshFilter", "shape": "capsule", "size": [0.2, 0.5, 0.2], "segments": 8}]},
+    {"name": "B", "components": [{"type": "MeshFilter", "shape": "capsule", "size": [0.2, 0.5, 0.2], "segments": 8}]},
+    {"name": "C", "components": [{"type": "MeshFilter", "shape": "capsule", "size": [0.2, 0.6, 0.2], "segments": 8}]},
+    {"name": "D", "components": [{"type": "MeshFilter", "shape": "capsule", "size": [0.2, 0.5, 0.2]}]}]})");
+  auto meshOf = [](const char* name) { return SceneObject::Find(name)->GetComponent<MeshFilter>()->mesh.Get(); };
+  Engine().GetStages().Load("Shelf");
+  Mesh* shared = meshOf("A");
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(meshOf("B"), shared);
+  EXPECT_NE(meshOf("C"), shared) << "another size";
+  EXPECT_NE(meshOf("D"), shared) << "another detail";
+
+  Engine().GetStages().Load("Shelf");
+  EXPECT_NE(meshOf("A"), nullptr);
+  EXPECT_EQ(meshOf("A"), meshOf("B")) << "built again for the new stage, and shared there";
 }
 
 }  // namespace

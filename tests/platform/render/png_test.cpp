@@ -130,18 +130,19 @@ TEST_F(PngTest, EncodedTexturesDecodeToTheSamePixels) {
   };
   for (const Case c :
        {Case{TextureFormat::RGBA32, TextureFormat::RGBA32}, Case{TextureFormat::RGB24, TextureFormat::RGB24},
-        Case{TextureFormat::ARGB32, TextureFormat::RGBA32}}) {
-    const auto original = MakeTexture(5, 3, c.written);
-    const Bytes png = EncodeToPNG(*original);
-    ASSERT_FALSE(png.empty());
-    Texture2D* decoded = DecodePNG(png, "round.png");
-    ASSERT_NE(decoded, nullptr);
-    EXPECT_EQ(decoded->Format(), c.decoded);
-    EXPECT_EQ(decoded->Width(), 5);
-    EXPECT_EQ(decoded->Height(), 3);
-    EXPECT_EQ(decoded->GetPixels32(), original->GetPixels32());
-    EXPECT_FALSE(decoded->SurvivesStageLoads()) << "it belongs to the stage";
-  }
+        Case{TextureFormat::ARGB32, TextureFormat::RGBA32}})
+    for (const PngCompression compression : {PngCompression::Small, PngCompression::Fast}) {
+      const auto original = MakeTexture(5, 3, c.written);
+      const Bytes png = EncodeToPNG(*original, compression);
+      ASSERT_FALSE(png.empty());
+      Texture2D* decoded = DecodePNG(png, "round.png");
+      ASSERT_NE(decoded, nullptr);
+      EXPECT_EQ(decoded->Format(), c.decoded);
+      EXPECT_EQ(decoded->Width(), 5);
+      EXPECT_EQ(decoded->Height(), 3);
+      EXPECT_EQ(decoded->GetPixels32(), original->GetPixels32());
+      EXPECT_FALSE(decoded->SurvivesStageLoads()) << "it belongs to the stage";
+    }
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
 }
 

@@ -109,6 +109,64 @@ TEST_F(RenderTest, ReadPixelsCopiesARectangleAtAnOffsetAndClipsToBothSides) {
   RenderTarget::SetActive(nullptr);
 }
 
+TEST_F(RenderTest, ReadPixelsWritesEachFormatInItsOwnByteOrderAndLeavesTheRestOfTheTexture) {
+  auto* source = New<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x)
+      source->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 90, 200});
+  source->Apply();
+  auto* target = New<RenderTarget>(8, 8, 0);
+  RenderTarget::Blit(*source, *target);
+  RenderTarget::SetActive(target);
+  for (const TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24, TextureFormat::ARGB32}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    auto* copy = New<Texture2D>(6, 5, format);
+    const Color32 blank = copy->GetPixel32(0, 0);
+    // The 4 x 3 block at (2, 1) of the target lands at (1, 2) of the copy.
+    RenderTarget::ReadPixels(*copy, {2, 1, 4, 3}, 1, 2);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const bool inside = x >= 1 && x < 5 && y >= 2 && y < 5;
+        Color32 expected = inside ? source->GetPixel32(x + 1, y - 1) : blank;
+        if (format == TextureFormat::RGB24) expected.a = 255;
+        EXPECT_EQ(copy->GetPixel32(x, y), expected) << x << ", " << y;
+      }
+    }
+  }
+  RenderTarget::SetActive(nullptr);
+}
+
+TEST_F(RenderTest, ARegionRenderGivesTheFullRendersPixelsInsideAndLeavesThoseOutside) {
+  // What lies wholly outside the region is left out; what reaches into it, or
+  // surrounds the eye, is drawn.
+  Camera* camera = MakeCamera(64, 64);
+  auto* sphere = SceneObject::Create("Sphere");
+  sphere->GetTransform()->SetPosition({0.3f, -0.2f, 4});
+  sphere->AddComponent<MeshFilter>()->mesh = Mesh::Sphere(1.2f);
+  sphere->AddComponent<MeshRenderer>()->SetMaterial(Material::Create(ShaderKind::Lit, Color{0.9f, 0.5f, 0.2f, 1}));
+  // Quads beside the region, across its edge, and round the eye.
+  MakeQuad({-1.6f, 1.4f, 4}, 0.5f, Color::Red());
+  MakeQuad({-0.9f, -0.3f, 4}, 0.8f, Color::Green(), ShaderKind::Transparent)->GetMaterial()->SetColor({0, 1, 0, 0.5f});
+  MakeQuad({0, 0, 0.2f}, 30, Color{1, 1, 1, 0.2f}, ShaderKind::Transparent);
+  const std::vector<Color32> full = Capture(*camera)->GetPixels32();
+
+  auto* green = New<Texture2D>(1, 1);
+  green->SetPixel32(0, 0, kGreen32);
+  green->Apply();
+  RenderTarget::Blit(*green, *camera->TargetTexture());
+  const RectInt region{10, 20, 30, 25};
+  Graphics::RenderCamera(*camera, region);
+  auto* partial = New<Texture2D>(64, 64);
+  RenderTarget::SetActive(camera->TargetTexture());
+  RenderTarget::ReadPixels(*partial, {0, 0, 64, 64}, 0, 0);
+  RenderTarget::SetActive(nullptr);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool inside = x >= region.x && x < region.XMax() && y >= region.y && y < region.YMax();
+      ASSERT_EQ(partial->GetPixel32(x, y), inside ? full[static_cast<size_t>(y * 64 + x)] : kGreen32) << x << ", " << y;
+    }
+}
+
 TEST_F(RenderTest, BlitScalesBilinearly) {
   auto* source = New<Texture2D>(2, 1);
   source->SetPixel32(0, 0, {0, 0, 0, 255});
@@ -143,7 +201,6 @@ TEST_F(RenderTest, TextureWritesReachTheGpuAfterApply) {
   Texture2D* image = Capture(*camera);
   EXPECT_EQ(image->GetPixel32(1, 1), kRed32);
   EXPECT_EQ(image->GetPixel32(30, 30), kGreen32);
-  EXPECT_FALSE(texture->PendingUpload().has_value());
 }
 
 TEST_F(RenderTest, MipmappedTexturesSampleTheirChainWhenSmall) {
@@ -315,6 +372,8 @@ TEST_F(RenderTest, OverlayQuadsDrawOverTheCamerasWithClipping) {
   overlayTexture = New<Texture2D>(2, 2);
   overlayTexture->SetPixels32(std::vector<Color32>(4, kGreen32));
   overlayTexture->Apply();
+  // The picture of this frame is read after the provider has stopped.
+  Graphics::DrawNextFrame();
   Frames(1);
   overlayOn = false;
   auto* screen = New<Texture2D>(Screen::Width(), Screen::Height());
@@ -338,6 +397,31 @@ TEST_F(RenderTest, ScreenCaptureWritesAPngOfWhatTheStageShows) {
   EXPECT_EQ(loaded->Width(), Screen::Width());
   EXPECT_EQ(loaded->Height(), Screen::Height());
   EXPECT_EQ(loaded->GetPixel32(5, 5), kRed32);
+}
+
+TEST_F(RenderTest, HeadlessFramesNobodyReadsAreNotDrawnAndAScreenReadDrawsTheStageAsItIs) {
+  auto* camera = SceneObject::Create("Main Camera")->AddComponent<Camera>();
+  camera->backgroundColor = Color::Red();
+  Frames(3);
+  EXPECT_FALSE(Graphics::IsOpen()) << "nothing was drawn, so nothing was opened";
+  auto* screen = New<Texture2D>(Screen::Width(), Screen::Height());
+  auto screenPixel = [screen] {
+    RenderTarget::ReadPixels(*screen, {0, 0, Screen::Width(), Screen::Height()}, 0, 0);
+    return screen->GetPixel32(5, 5);
+  };
+  EXPECT_EQ(screenPixel(), kRed32);
+
+  camera->backgroundColor = Color::Green();
+  Frames(1);
+  EXPECT_EQ(screenPixel(), kGreen32);
+
+  // A frame asked for is drawn at its render step, and its picture stays.
+  camera->backgroundColor = kBackground;
+  Graphics::DrawNextFrame();
+  Frames(1);
+  camera->backgroundColor = Color::White();
+  EXPECT_EQ(screenPixel(), kBackground32);
+  EXPECT_EQ(screenPixel(), kBackground32) << "a second read draws nothing new";
 }
 
 TEST_F(RenderTest, EnginesThatDrawNothingOpenNoDevice) {

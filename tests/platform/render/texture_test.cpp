@@ -117,24 +117,32 @@ TEST(TextureTest, BilinearSamplingBlendsTheFourNearestPixelCentres) {
   }
 }
 
-TEST(TextureTest, ApplyHandsTheWrittenRegionToTheUploadAndUnitesWithWhatIsPending) {
+TEST(TextureTest, EachApplyIsARevisionThatTellsWhatChangedSinceAnEarlierOne) {
   Texture2D texture(8, 8);
-  EXPECT_FALSE(texture.PendingUpload());
+  EXPECT_FALSE(texture.ChangedSince(0));
   texture.SetPixel32(1, 2, {});
   texture.SetPixel32(5, 3, {});
-  EXPECT_FALSE(texture.PendingUpload()) << "writes wait for Apply";
+  EXPECT_FALSE(texture.ChangedSince(0)) << "writes wait for Apply";
   texture.Apply();
-  EXPECT_EQ(texture.PendingUpload(), (RectInt{1, 2, 5, 2}));
   EXPECT_EQ(texture.Revision(), 1u);
+  EXPECT_EQ(texture.ChangedSince(0), (RectInt{1, 2, 5, 2}));
 
   texture.SetPixels32(0, 6, 2, 2, std::vector<Color32>(4));
   texture.Apply();
-  EXPECT_EQ(texture.PendingUpload(), (RectInt{0, 2, 6, 6}));
+  EXPECT_EQ(texture.ChangedSince(1), (RectInt{0, 6, 2, 2})) << "the second Apply's only";
+  EXPECT_EQ(texture.ChangedSince(0), (RectInt{0, 2, 6, 6})) << "both, united";
 
-  texture.ClearPendingUpload();
   texture.Apply();
-  EXPECT_FALSE(texture.PendingUpload()) << "nothing written since";
   EXPECT_EQ(texture.Revision(), 3u);
+  EXPECT_FALSE(texture.ChangedSince(2)) << "nothing written since";
+
+  // A reader far behind still gets every change, in their union.
+  for (int x = 0; x < 8; ++x) {
+    texture.SetPixel32(x, 0, {});
+    texture.Apply();
+  }
+  EXPECT_EQ(texture.ChangedSince(0), (RectInt{0, 0, 8, 8}));
+  EXPECT_EQ(texture.ChangedSince(texture.Revision() - 3), (RectInt{5, 0, 3, 1})) << "the last few exactly";
 }
 
 TEST(TextureTest, TheMipChainIsATwoByTwoBoxFilterOfTheLevelBelow) {
@@ -150,16 +158,17 @@ TEST(TextureTest, TheMipChainIsATwoByTwoBoxFilterOfTheLevelBelow) {
   EXPECT_EQ(texture.MipLevel(1), level1);
   EXPECT_EQ(texture.MipLevel(2), (std::vector<Color32>{{75, 0, 40, 255}}));
   EXPECT_EQ(texture.MipLevel(0), pixels);
-  EXPECT_EQ(texture.PendingUpload(), (RectInt{0, 0, 4, 4}));
+  EXPECT_EQ(texture.ChangedSince(0), (RectInt{0, 0, 4, 4}));
 
   // Without updating, the chain keeps its old contents; the next Apply
-  // that updates catches up.
-  texture.ClearPendingUpload();
+  // that updates catches up, and its levels go up again under the region.
+  const auto revision = texture.Revision();
   texture.SetPixel32(3, 0, {255, 0, 40, 255});
   texture.Apply(false);
   EXPECT_EQ(texture.MipLevel(1), level1);
-  EXPECT_EQ(texture.PendingUpload(), (RectInt{3, 0, 1, 1}));
+  EXPECT_EQ(texture.ChangedSince(revision), (RectInt{3, 0, 1, 1}));
   texture.Apply();
+  EXPECT_EQ(texture.ChangedSince(revision + 1), (RectInt{3, 0, 1, 1}));
   EXPECT_EQ(texture.MipLevel(1)[1], (Color32{101, 0, 40, 255}));  // (20 + 255 + 60 + 70) / 4, rounded
   EXPECT_EQ(texture.MipLevel(2)[0], (Color32{89, 0, 40, 255}));
   EXPECT_EQ(texture.MipLevel(1)[0], level1[0]);
@@ -185,14 +194,14 @@ TEST(TextureTest, ReinitializeDropsThePixelsAndMarksEverythingForUpload) {
   Texture2D texture(4, 4);
   Fill(texture);
   texture.Apply();
-  texture.ClearPendingUpload();
+  const auto revision = texture.Revision();
   texture.Reinitialize(6, 2, TextureFormat::RGB24, false);
   EXPECT_EQ(texture.Width(), 6);
   EXPECT_EQ(texture.Height(), 2);
   EXPECT_EQ(texture.Format(), TextureFormat::RGB24);
   EXPECT_EQ(texture.GetPixel32(3, 1), (Color32{0, 0, 0, 255}));
   texture.Apply();
-  EXPECT_EQ(texture.PendingUpload(), (RectInt{0, 0, 6, 2}));
+  EXPECT_EQ(texture.ChangedSince(revision), (RectInt{0, 0, 6, 2}));
   EXPECT_GE(texture.MemorySize(), 36u);
 }
 

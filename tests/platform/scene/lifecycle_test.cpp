@@ -42,6 +42,28 @@ class Recorder : public Behaviour {
 };
 LIPSTICK_REGISTER(Recorder, "Tests.Recorder");
 
+// Frame callbacks defined in all the ways a class can.
+class OnlyLate : public Behaviour {
+  LIPSTICK_OBJECT(OnlyLate, Behaviour)
+
+ public:
+  void LateUpdate() override { calls.push_back("OnlyLate:LateUpdate"); }
+};
+LIPSTICK_REGISTER(OnlyLate, "Tests.OnlyLate");
+
+class InheritsTicks : public Recorder {
+  LIPSTICK_OBJECT(InheritsTicks, Recorder)
+};
+LIPSTICK_REGISTER(InheritsTicks, "Tests.InheritsTicks");
+
+class PrivateTick : public Behaviour {
+  LIPSTICK_OBJECT(PrivateTick, Behaviour)
+
+ private:
+  void Update() override { calls.push_back("PrivateTick:Update"); }
+};
+LIPSTICK_REGISTER(PrivateTick, "Tests.PrivateTick");
+
 class LifecycleTest : public testing_support::EngineTest {
  protected:
   LifecycleTest() { calls.clear(); }
@@ -266,6 +288,49 @@ TEST(EngineStart, EveryNewEngineRunsTheRegisteredResetsBeforeItsModulesAttach) {
   { platform::Engine second(options); }
   EXPECT_EQ(order, (std::vector<std::string>{"reset", "reset", "chained"}));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(LifecycleTest, ABehaviourDestroyedBeforeItsFirstFrameNeverStartsAndTheOthersKeepTheirOrder) {
+  Recorder* a = Make("a");
+  Recorder* b = Make("b");
+  Make("c");
+  Object::DestroyImmediate(b->GetSceneObject());
+  Take();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:Start", "c:Start", "a:Update", "c:Update", "a:LateUpdate", "c:LateUpdate"}));
+  Object::Destroy(a);  // outside a frame: at once
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"a:OnDisable", "a:OnDestroy", "c:Update", "c:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, TopLevelObjectsKeepTheirOrderAsOthersLeaveAndJoin) {
+  Engine();
+  std::vector<SceneObject*> made;
+  for (const char* name : {"a", "b", "c", "d", "e"}) made.push_back(SceneObject::Create(name));
+  Object::DestroyImmediate(made[1]);
+  made[3]->GetTransform()->SetParent(made[0]->GetTransform());
+  SceneObject::Create("f");
+  made[3]->GetTransform()->SetParent(nullptr);
+  std::vector<std::string> names;
+  for (SceneObject* root : Scene::Current().Roots()) names.push_back(root->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "e", "f", "d"}));
+  EXPECT_EQ(made[4]->GetTransform()->GetSiblingIndex(), 2);
+  EXPECT_EQ(SceneObject::Find("d"), made[3]);
+}
+
+TEST_F(LifecycleTest, OnlyTheFrameCallbacksAClassDefinesAreCalled) {
+  constexpr unsigned kAll = kDefinesUpdate | kDefinesLateUpdate | kDefinesFixedUpdate;
+  EXPECT_EQ(Behaviour::StaticType().traits & kAll, 0u);
+  EXPECT_EQ(OnlyLate::StaticType().traits & kAll, kDefinesLateUpdate);
+  EXPECT_EQ(InheritsTicks::StaticType().traits & kAll, kDefinesUpdate | kDefinesLateUpdate) << "from its base";
+  EXPECT_EQ(PrivateTick::StaticType().traits & kAll, kDefinesUpdate) << "out of reach, so taken as defined";
+
+  Engine();
+  SceneObject* object = SceneObject::Create("o");
+  object->AddComponent<OnlyLate>();
+  object->AddComponent<PrivateTick>();
+  Frames(1);
+  EXPECT_EQ(Take(), (Calls{"PrivateTick:Update", "OnlyLate:LateUpdate"}));
 }
 
 TEST(Absence, PresenceAndLivenessAreDifferentTests) {

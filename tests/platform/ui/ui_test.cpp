@@ -365,6 +365,17 @@ TEST_F(UiTest, ATextDrawsGlyphsFromTheFontAtlasInsideItsRect) {
   EXPECT_GE(quads[0].rect.YMin(), quads[7].rect.YMax() - 1);
 }
 
+TEST_F(UiTest, FontsOfEverySizeShareTheAtlasPagesUntilTheyFill) {
+  const Texture2D* first = Font::Get("DejaVuSans", 30)->GetGlyph(U'A').texture;
+  ASSERT_NE(first, nullptr);
+  for (int size : {12, 48, 96}) EXPECT_EQ(Font::Get("DejaVuSans", size)->GetGlyph(U'A').texture, first) << size;
+  // A full page makes room on a new one.
+  const Texture2D* last = first;
+  for (char32_t c = U'!'; c <= U'~' && last == first; ++c) last = Font::Get("DejaVuSans", 200)->GetGlyph(c).texture;
+  EXPECT_NE(last, first);
+  EXPECT_EQ(Font::Get("DejaVuSans", 30)->GetGlyph(U'A').texture, first) << "glyphs stay where they were packed";
+}
+
 TEST_F(UiTest, AMissingFontIsReportedOnceAndDrawsNothing) {
   auto* text = MakeElement("Label", canvasObject_)->AddComponent<Text>();
   text->SetFont("NoSuchFont");

@@ -1,0 +1,44 @@
+// The headless demo draws only the frames it reads (the result photos are
+// drawn on their own); drawn every frame, as a window is, it plays the same
+// game: the same report and the same photo files, byte for byte.
+#include "app/demo.h"
+
+#include "platform/storage/storage.h"
+
+#include "support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const auto root = testing_support::MakeTempFolder("lipstick-demo");
+  app::AppOptions options;
+  // Small, so that drawing every frame stays quick; the photos are 130 x 130.
+  options.screenWidth = 180;
+  options.screenHeight = 320;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = root / "user";
+  options.out = root / "drawn-when-read";
+  ASSERT_EQ(app::RunDemo(options), 0);
+  options.out = root / "drawn-every-frame";
+  options.drawEveryFrame = true;
+  ASSERT_EQ(app::RunDemo(options), 0);
+
+  std::vector<std::string> files{"report.json"};
+  for (int level = 1; level <= 7; ++level) files.push_back("level-" + std::to_string(level) + ".png");
+  for (const std::string& file : files) {
+    const auto read = platform::Files::ReadBytes(root / "drawn-when-read" / file);
+    const auto drawn = platform::Files::ReadBytes(root / "drawn-every-frame" / file);
+    ASSERT_TRUE(read && drawn) << file;
+    EXPECT_EQ(*read, *drawn) << file;
+  }
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
