@@ -7,6 +7,7 @@
 #include "game/plate_control.h"
 #include "game/ray_point.h"
 #include "support/engine_fixture.h"
+#include "support/plate_scene.h"
 
 #include "platform/input/input.h"
 #include "platform/physics/collider.h"
@@ -30,14 +31,8 @@ class PaletteBrushControlTest : public testing_support::EngineTest {
 
   PaletteBrushControlTest() {
     Engine();
-    SceneObject* cam = SceneObject::Create("Main Camera");
-    cam->GetTransform()->SetPosition({0, 5, 0});
-    cam->GetTransform()->SetEulerAngles({90, 0, 0});  // looking down
-    camera = cam->AddComponent<Camera>();
-
-    SceneObject* plate = SceneObject::Create("plate");
-    plate->AddComponent<MeshFilter>()->mesh = Mesh::Plane(2, 2, 4);
-    plate->AddComponent<MeshCollider>();
+    camera = testing_support::MakeCameraLookingDown();
+    testing_support::MakePlate();
     texture = New<Texture2D>(32, 32, TextureFormat::RGBA32);
     texture->SetPixels32(std::vector<Color32>(32 * 32, Color32{255, 255, 255, 255}));
 

@@ -5,6 +5,7 @@
 #include "game/color_blend.h"
 #include "game/plate_control.h"
 #include "support/engine_fixture.h"
+#include "support/plate_scene.h"
 
 #include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
@@ -28,10 +29,7 @@ class RayPointTest : public testing_support::EngineTest {
 
   RayPointTest() {
     Engine();
-    // A 2 x 2 plate on the XZ plane facing up; uv (0,0) at (-1, -1).
-    plate = SceneObject::Create("plate");
-    plate->AddComponent<MeshFilter>()->mesh = Mesh::Plane(2, 2, 4);
-    plate->AddComponent<MeshCollider>();
+    plate = testing_support::MakePlate();
     texture = New<Texture2D>(16, 16, TextureFormat::RGBA32);
     texture->SetWrapMode(TextureWrapMode::Clamp);
     Fill(Color32{255, 255, 255, 255});

@@ -6,6 +6,7 @@
 #include "game/color_blend.h"
 #include "game/plate_control.h"
 #include "support/engine_fixture.h"
+#include "support/plate_scene.h"
 
 #include "platform/paint/paint.h"
 #include "platform/physics/collider.h"
@@ -30,14 +31,8 @@ class ToolControlTest : public testing_support::EngineTest {
 
   ToolControlTest() {
     Engine();
-    SceneObject* cam = SceneObject::Create("Main Camera");
-    cam->GetTransform()->SetPosition({0, 5, 0});
-    cam->GetTransform()->SetEulerAngles({90, 0, 0});  // looking down
-    camera = cam->AddComponent<Camera>();
-
-    SceneObject* plate = SceneObject::Create("plate");
-    plate->AddComponent<MeshFilter>()->mesh = Mesh::Plane(2, 2, 4);
-    plate->AddComponent<MeshCollider>();
+    camera = testing_support::MakeCameraLookingDown();
+    testing_support::MakePlate();
 
     SceneObject* root = SceneObject::Create("tool");
     root->GetTransform()->SetPosition({2.5f, 1, 0});  // at rest beside the plate
