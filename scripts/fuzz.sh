@@ -7,15 +7,18 @@
 #   scripts/fuzz.sh                      every target for 60 seconds
 #   scripts/fuzz.sh --time 20            every target for 20 seconds
 #   scripts/fuzz.sh --time 600 stage     one target for ten minutes
+#   scripts/fuzz.sh --seed 1             the same mutations on every run (CI)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
+seed=0  # 0: libFuzzer picks one
 targets=()
 while (($# > 0)); do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
-    -*) echo "usage: scripts/fuzz.sh [--time SECONDS] [TARGET...]" >&2; exit 2 ;;
+    --seed) seed=$2; shift 2 ;;
+    -*) echo "usage: scripts/fuzz.sh [--time SECONDS] [--seed N] [TARGET...]" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -62,7 +65,7 @@ for target in "${targets[@]}"; do
   log=build-fuzz/logs/$target.log
   echo "== fuzz $target for ${seconds}s"
   status=0
-  "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -seed="$seed" -timeout=30 -rss_limit_mb=4096 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$target-" "${dirs[@]}" >"$log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)

@@ -40,5 +40,6 @@ if ((sanitize)); then
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
   run_suite clang
-  LIPSTICK_JOBS=$jobs bash scripts/fuzz.sh --time "${LIPSTICK_FUZZ_SECONDS:-30}"
+  # A fixed seed: a change, not the dice, decides whether the short runs find something.
+  LIPSTICK_JOBS=$jobs bash scripts/fuzz.sh --time "${LIPSTICK_FUZZ_SECONDS:-30}" --seed 1
 fi
