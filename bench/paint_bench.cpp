@@ -85,36 +85,30 @@ struct PlateScene {
   }
 };
 
-void BM_PaintTick(benchmark::State& state) {
+// Ticks of the tool, moving or still; with `wholeUpload` the whole texture
+// is sent again after each, instead of the region that changed.
+void PaintTicks(benchmark::State& state, bool wholeUpload) {
   PlateScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
   const bool moving = state.range(2) != 0;
   Texture2D* texture = scene.plate->PaintTexture();
   for (auto _ : state) {
     if (moving) scene.MoveTool();
     benchmark::DoNotOptimize(scene.hitBetween->PaintNow());
+    if (wholeUpload) {
+      texture->RawDataMutable();  // counts as a write of every pixel
+      texture->Apply(false);
+    }
     Graphics::Upload(*texture);
     Graphics::Finish();
   }
 }
+
+void BM_PaintTick(benchmark::State& state) { PaintTicks(state, false); }
+void BM_PaintTickWholeUpload(benchmark::State& state) { PaintTicks(state, true); }
 BENCHMARK(BM_PaintTick)
     ->ArgsProduct({{1024}, {32}, {0, 1}})
     ->ArgsProduct({{256}, {14}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-
-// The same tick, then the whole texture sent again.
-void BM_PaintTickWholeUpload(benchmark::State& state) {
-  PlateScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
-  const bool moving = state.range(2) != 0;
-  Texture2D* texture = scene.plate->PaintTexture();
-  for (auto _ : state) {
-    if (moving) scene.MoveTool();
-    benchmark::DoNotOptimize(scene.hitBetween->PaintNow());
-    texture->RawDataMutable();  // counts as a write of every pixel
-    texture->Apply(false);
-    Graphics::Upload(*texture);
-    Graphics::Finish();
-  }
-}
 BENCHMARK(BM_PaintTickWholeUpload)
     ->ArgsProduct({{1024}, {32}, {0, 1}})
     ->ArgsProduct({{256}, {14}, {0, 1}})

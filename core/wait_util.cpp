@@ -29,16 +29,7 @@ bool WaitUntilRoutine::Step() {
 }
 
 bool WaitForYieldRoutine::Step() {
-  if (state_ == 0) {
-    current_ = yielded_;
-    state_ = 1;
-    return true;
-  }
-  if (state_ == 1) {
-    state_ = -1;
-    RunAction();
-  }
-  return false;
+  return StepOnce([this] { return yielded_; });
 }
 
 bool WaitForFrameRoutine::Step() {
