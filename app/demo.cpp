@@ -247,7 +247,7 @@ void LevelPlayer::KeepPhoto() {
   if (shown == nullptr) return;
   // A copy that the stage load does not take away.
   photo_ = platform::New<platform::Texture2D>(shown->Width(), shown->Height(), shown->Format(), false);
-  photo_->SetPixels32(shown->GetPixels32());
+  photo_->CopyPixels(*shown);
   photo_->SetSurvivesStageLoads(true);
 }
 

@@ -27,7 +27,7 @@ void SmearEvent::Start() {
   if (start == nullptr) LogMissing(*this, "OlTexture2D", "not set; the lips start white");
   lips = New<Texture2D>(kLipSize, kLipSize, start != nullptr ? start->Format() : Texture2D::kDefaultFormat, true);
   if (start != nullptr) {
-    lips->SetPixels32(start->GetPixels32());
+    lips->CopyPixels(*start);
   } else {
     lips->SetPixels32(std::vector<Color32>(static_cast<size_t>(kLipSize * kLipSize), Color32{255, 255, 255, 255}));
   }

@@ -40,7 +40,7 @@ void Paintable::Prepare() {
   copy->SetName(original->Name() + " (painted)");
   copy->SetWrapMode(original->WrapMode());
   copy->SetFilter(original->Filter());
-  copy->SetPixels32(original->GetPixels32());
+  copy->CopyPixels(*original);
   copy->Apply();
   painted_ = copy;
   if (shared != nullptr) {

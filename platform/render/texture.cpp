@@ -165,6 +165,15 @@ void Texture2D::SetPixels32(std::span<const Color32> pixels) {
   MarkDirty(0, 0, width_, height_);
 }
 
+void Texture2D::CopyPixels(const Texture2D& source) {
+  if (source.format_ != format_ || source.width_ != width_ || source.height_ != height_) {
+    SetPixels32(source.GetPixels32());  // converts, or reports the other size
+    return;
+  }
+  if (&source != this) std::copy(source.pixels_.begin(), source.pixels_.end(), pixels_.begin());
+  MarkDirty(0, 0, width_, height_);
+}
+
 std::vector<Color> Texture2D::GetPixels() const {
   const auto pixels = GetPixels32();
   std::vector<Color> out(pixels.size());

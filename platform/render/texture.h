@@ -70,6 +70,9 @@ class Texture2D : public Object {
   // A block of pixels; out-of-range blocks are clipped with an error.
   std::vector<Color32> GetPixels32(int x, int y, int blockWidth, int blockHeight) const;
   void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
+  // SetPixels32(source.GetPixels32()), with the bytes copied as they are
+  // when both textures share their size and format.
+  void CopyPixels(const Texture2D& source);
 
   // The raw bytes of level 0 in the texture's format.
   std::span<const std::uint8_t> RawData() const { return pixels_; }

@@ -52,6 +52,23 @@ TEST(TextureTest, EachFormatStoresItsByteOrderAndReadsBack) {
   }
 }
 
+TEST(TextureTest, CopyingPixelsKeepsThemInEveryFormatAndRefusesAnotherSize) {
+  LogCapture log;
+  Texture2D source(3, 2, TextureFormat::ARGB32);
+  Fill(source);
+  for (const TextureFormat format : {TextureFormat::ARGB32, TextureFormat::RGBA32}) {
+    Texture2D copy(3, 2, format);
+    copy.CopyPixels(source);
+    EXPECT_EQ(copy.GetPixels32(), source.GetPixels32()) << static_cast<int>(format);
+    copy.Apply();
+    EXPECT_EQ(copy.ChangedSince(0), (RectInt{0, 0, 3, 2})) << "every pixel goes to the renderer";
+  }
+  Texture2D other(2, 2, TextureFormat::ARGB32);
+  other.CopyPixels(source);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(other.GetPixel32(0, 0), (Color32{0, 0, 0, 0}));
+}
+
 TEST(TextureTest, FloatColoursRoundToEightBitChannels) {
   Texture2D texture(2, 2);
   texture.SetPixel(0, 1, {1.0f, 0.5f, 0.0f, 0.25f});
