@@ -11,14 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTiming) {
   const auto user = testing_support::MakeTempFolder("lipstick-check");
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing_support::UseHeadlessDrivers();
   platform::EngineOptions options;
   options.assetsFolder = LIPSTICK_ASSETS_DIR;
   options.userFolder = user;
@@ -53,8 +50,7 @@ TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTi
 
 TEST(CheckLevelsTest, TheCommandPassesOnTheGamesLevels) {
   const auto user = testing_support::MakeTempFolder("lipstick-check");
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing_support::UseHeadlessDrivers();
   app::AppOptions options;
   options.assetsFolder = LIPSTICK_ASSETS_DIR;
   options.userFolder = user;

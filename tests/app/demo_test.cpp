@@ -9,14 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testing_support::UseHeadlessDrivers();
   const auto root = testing_support::MakeTempFolder("lipstick-demo");
   app::AppOptions options;
   // Small, so that drawing every frame stays quick; the photos are 130 x 130.

@@ -39,7 +39,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -90,8 +89,7 @@ class LevelFlowTest : public ::testing::Test {
   static GameControl* Control() { return SceneObject::Find("GameControl")->GetComponent<GameControl>(); }
 
   static std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& user) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::UseHeadlessDrivers();
     EngineOptions options;
     options.assetsFolder = LIPSTICK_ASSETS_DIR;
     options.userFolder = user;

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@ using namespace platform;
 class LevelLayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
   LevelLayoutTest() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testing_support::UseHeadlessDrivers();
     EngineOptions options;
     options.assetsFolder = LIPSTICK_ASSETS_DIR;
     options.userFolder = user_;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,8 +48,7 @@ class DamagedAssets {
 
   // A headless engine on the copy, stepped by a manual clock.
   std::unique_ptr<platform::Engine> MakeEngine(int screenWidth = 180, int screenHeight = 320) const {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    testing_support::UseHeadlessDrivers();
     platform::EngineOptions options;
     options.assetsFolder = Folder();
     options.userFolder = UserFolder();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -21,6 +22,13 @@ inline std::filesystem::path MakeTempFolder(const std::string& prefix) {
       std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(seed()) + "-" + std::to_string(seed()));
   std::filesystem::create_directories(folder);
   return folder;
+}
+
+// SDL without a display or a sound card, even where a developer has both;
+// a driver chosen in the environment is kept.
+inline void UseHeadlessDrivers() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
 class EngineTest : public ::testing::Test {

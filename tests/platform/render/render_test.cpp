@@ -17,8 +17,6 @@
 #include "platform/scene/stages.h"
 #include "platform/scene/transform.h"
 
-#include <cstdlib>
-
 using namespace platform;
 
 namespace {
@@ -31,8 +29,7 @@ constexpr Color32 kGreen32{0, 255, 0, 255};
 class RenderTest : public testing_support::EngineTest {
  protected:
   RenderTest() {
-    // Keep SDL headless even where a display exists.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    testing_support::UseHeadlessDrivers();
     Engine();
   }
 
