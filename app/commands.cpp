@@ -5,7 +5,7 @@
 
 #include "game/level_ui.h"
 
-#include "services/localization/language_settings.h"
+#include "libs/services/localization/language_settings.h"
 
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"

@@ -1,10 +1,10 @@
 // The core library's hot reads: a singleton's Instance() once it exists (a
 // static read and a liveness test), a debug switch with the master switch on,
 // a container lookup, and a non-repeating draw.
-#include "core/collections/non_repeat_random.h"
-#include "core/debug/common_debug_data.h"
-#include "core/instance_container.h"
-#include "core/singleton/default_singletons.h"
+#include "libs/core/collections/non_repeat_random.h"
+#include "libs/core/debug/common_debug_data.h"
+#include "libs/core/instance_container.h"
+#include "libs/core/singleton/default_singletons.h"
 
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"

@@ -1,7 +1,7 @@
 // CsvParser2::Parse over a CSV file named by LIPSTICK_CSV_FILE, read into
 // memory first. tools/bench_csv.py makes the file, runs this and Python's
 // csv module on it, and prints both.
-#include "services/data/csv_parser2.h"
+#include "libs/services/data/csv_parser2.h"
 
 #include "platform/storage/storage.h"
 

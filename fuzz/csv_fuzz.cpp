@@ -3,7 +3,7 @@
 // rows, and no row holds more values than the limit.
 #include "fuzz_support.h"
 
-#include "services/data/csv_parser2.h"
+#include "libs/services/data/csv_parser2.h"
 
 #include <cstdint>
 #include <sstream>

@@ -3,8 +3,8 @@
 // holds is then looked up (placeholders and escaped line breaks resolved).
 #include "fuzz_support.h"
 
-#include "services/localization/language_settings.h"
-#include "services/localization/localization_mgr.h"
+#include "libs/services/localization/language_settings.h"
+#include "libs/services/localization/localization_mgr.h"
 
 #include <cstdint>
 #include <string>

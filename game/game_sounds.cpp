@@ -1,6 +1,6 @@
 #include "game/game_sounds.h"
 
-#include "services/sound/sound_manager_player.h"
+#include "libs/services/sound/sound_manager_player.h"
 
 namespace GameSounds {
 

@@ -1,7 +1,7 @@
 #include "game/language_switch.h"
 
-#include "services/localization/language_settings.h"
-#include "services/localization/localization_mgr.h"
+#include "libs/services/localization/language_settings.h"
+#include "libs/services/localization/localization_mgr.h"
 
 #include "platform/base/log.h"
 #include "platform/base/system.h"

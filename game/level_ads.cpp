@@ -1,8 +1,8 @@
 #include "game/level_ads.h"
 
-#include "ads/ads_manager.h"
+#include "libs/ads/ads_manager.h"
 
-#include "core/debug/common_debug_data.h"
+#include "libs/core/debug/common_debug_data.h"
 
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"

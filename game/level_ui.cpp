@@ -1,6 +1,6 @@
 #include "game/level_ui.h"
 
-#include "core/debug/fps_hud.h"
+#include "libs/core/debug/fps_hud.h"
 
 #include "platform/ui/ui.h"
 

@@ -2,7 +2,7 @@
 // the next start without the option shows the stages in it.
 #include "app/app_options.h"
 
-#include "services/localization/language_settings.h"
+#include "libs/services/localization/language_settings.h"
 
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"

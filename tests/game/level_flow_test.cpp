@@ -31,7 +31,7 @@
 #include "platform/sdk/publisher_sdk.h"
 #include "platform/ui/ui.h"
 
-#include "services/sound/sound_manager_player.h"
+#include "libs/services/sound/sound_manager_player.h"
 
 #include "support/engine_fixture.h"
 

@@ -3,8 +3,8 @@
 // language control switches the stage's texts at once and for later starts.
 #include "game/language_switch.h"
 
-#include "services/localization/language_settings.h"
-#include "services/localization/localization_mgr.h"
+#include "libs/services/localization/language_settings.h"
+#include "libs/services/localization/localization_mgr.h"
 
 #include "platform/input/input.h"
 #include "platform/scene/engine.h"

@@ -73,7 +73,7 @@ std::set<std::string> Reachable(const Layers& layers, const std::string& from) {
 
 std::vector<fs::path> SourceFiles() {
   std::vector<fs::path> files;
-  for (const char* top : {"platform", "core", "services", "ui", "ads", "game", "app"}) {
+  for (const char* top : {"platform", "libs", "game", "app"}) {
     const fs::path folder = fs::path(LIPSTICK_SOURCE_DIR) / top;
     if (!fs::exists(folder)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -106,7 +106,7 @@ TEST(LayeringTest, EveryLibraryIsInTheTableAndTheUsesFormNoCycle) {
 
 TEST(LayeringTest, ProjectIncludesStayWithinWhatTheirFolderMayUse) {
   const Layers layers = ReadLayers();
-  const std::regex projectInclude(R"re(^\s*#\s*include\s*"((platform|core|services|ui|ads|game|app)/[^"]+)")re");
+  const std::regex projectInclude(R"re(^\s*#\s*include\s*"((platform|libs|game|app)/[^"]+)")re");
   for (const fs::path& file : SourceFiles()) {
     const std::string path = Relative(file);
     const std::string layer = LayerOf(layers, path);

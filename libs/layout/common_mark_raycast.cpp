@@ -1,0 +1,3 @@
+#include "libs/layout/common_mark_raycast.h"
+
+LIPSTICK_REGISTER(CommonMarkRaycast, "CommonMarkRaycast");

@@ -1,0 +1,216 @@
+// The banner area: the backdrop sized to the SDK's banner at two screen
+// sizes, the one controller across stage loads, a controller below a root,
+// the editor's start, and the banner safe area on a notched phone, in the
+// editor's simulation and on rotation.
+#include "support/engine_fixture.h"
+
+#include "libs/ads/banner_background_controller.h"
+#include "libs/ads/banner_safe_area.h"
+
+#include "platform/base/system.h"
+#include "platform/render/screen.h"
+#include "platform/scene/stages.h"
+#include "platform/sdk/publisher_sdk.h"
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace platform;
+using FerranoAds::BannerBackgroundController;
+using FerranoAds::BannerSafeArea;
+
+namespace {
+
+// A banner canvas as the level stages have it: the controller on the root,
+// the safe-area panel below it and the backdrop, inactive, at its bottom.
+std::string BannerCanvas(const std::string& name) {
+  return R"({"name": ")" + name + R"(", "components": [
+      {"type": "Canvas", "sortingOrder": 10, "match": 0},
+      {"type": "BannerBackgroundController", "backgroundImage": {"ref": ")" +
+         name + R"(Backdrop"}}],
+    "children": [{"name": "BannerArea", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "BannerSafeArea"}],
+      "children": [{"name": "Backdrop", "id": ")" +
+         name + R"(Backdrop", "active": false, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [0, 0]},
+        {"type": "Image"}]}]}]})";
+}
+
+class BannerAreaTest : public testing_support::EngineTest {
+ protected:
+  BannerAreaTest() {
+    BannerBackgroundController::backgroundLastHeight = 0;
+    BannerSafeArea::Sim = BannerSafeArea::SimDevice::None;
+    WriteBuildList(R"({"stages": ["One", "Two"]})");
+    WriteStage("One", R"({"objects": [)" + BannerCanvas("BannerCanvas") + "]}");
+    WriteStage("Two", R"({"objects": [)" + BannerCanvas("BannerCanvas") + "]}");
+    Engine();
+  }
+  ~BannerAreaTest() override {
+    SystemInfo::SetEditor(false);
+    BannerBackgroundController::backgroundLastHeight = 0;
+    BannerSafeArea::Sim = BannerSafeArea::SimDevice::None;
+  }
+
+  static RectTransform& Backdrop() {
+    return *BannerBackgroundController::Instance->backgroundImage->GetComponent<RectTransform>();
+  }
+};
+
+struct BackdropCase {
+  int screenWidth, screenHeight;
+  int reported;  // banner height in screen pixels
+  float height, y;
+  const char* logged;
+};
+
+TEST_F(BannerAreaTest, TheBackdropTakesTheBannerHeightInCanvasUnitsAtTwoScreenSizes) {
+  const BackdropCase cases[] = {
+      {720, 1280, 50, 70, 25, "ShowBannersBackground:: Banner Height:: 70"},
+      {720, 1280, 150, 170, 75, "ShowBannersBackground:: Banner Height:: 170"},
+      {720, 1280, 0, 0, 0, "ShowBannersBackground:: Banner Height:: 0"},
+      {720, 1280, -5, 0, 0, "ShowBannersBackground:: Banner Height:: 0"},
+      // 1.5 screen pixels per canvas unit: 150 px is 100 units.
+      {1080, 2340, 150, 120, 50, "ShowBannersBackground:: Banner Height:: 120"},
+      {1080, 2340, 75, 70, 25, "ShowBannersBackground:: Banner Height:: 70"},
+  };
+  Engine().GetStages().Load(0);
+  for (const BackdropCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screenWidth) + " px wide, " + std::to_string(c.reported) + " px reported");
+    Screen::SetSize(c.screenWidth, c.screenHeight);
+    log_.Clear();
+    Backdrop().GetSceneObject()->SetActive(false);
+    OrvoBanners::StatusChangeEvent().Invoke(c.reported);
+    EXPECT_EQ(Backdrop().SizeDelta().y, c.height);
+    EXPECT_EQ(Backdrop().AnchoredPosition().y, c.y);
+    EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf()) << "activated whatever the height";
+    EXPECT_EQ(BannerBackgroundController::backgroundLastHeight, c.reported);
+    const auto messages = log_.Messages(LogLevel::Info);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "ShowBannersBackground:: Banner Height:: " + std::to_string(c.reported));
+    EXPECT_EQ(messages[1], c.logged);
+  }
+}
+
+TEST_F(BannerAreaTest, TheSdksBannerSizesTheBackdropUnderItOnANotchedPhone) {
+  Screen::SetDevice(*FindDeviceProfile("iphone-x"));
+  Engine().GetStages().Load(0);
+  OrvoSdk::Setup();
+  OrvoBanners::Show();
+  Frames(2);
+  // 156 px at 1.5625 px per unit, over the safe area's bottom edge at 102 px.
+  const Rect backdrop = Backdrop().GetScreenRect();
+  EXPECT_NEAR(backdrop.height, 156 + 20 * 1.5625f, 0.01f);
+  EXPECT_NEAR(backdrop.y, 102 - 10 * 1.5625f, 0.01f);
+  EXPECT_NEAR(backdrop.width, 1125, 0.01f);
+}
+
+TEST_F(BannerAreaTest, OneControllerSurvivesStageLoadsAndALaterOneShowsTheLastHeight) {
+  Engine().GetStages().Load(0);
+  BannerBackgroundController* first = BannerBackgroundController::Instance.Get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "Background Controller :: Awake:: Register Event"));
+  OrvoBanners::StatusChangeEvent().Invoke(60);
+  log_.Clear();
+
+  Engine().GetStages().Load(1);
+  Frames(1);
+  EXPECT_EQ(BannerBackgroundController::Instance.Get(), first);
+  EXPECT_FALSE(first->IsDestroyed());
+  int canvases = 0;
+  for (const Canvas* canvas : Canvas::RootCanvases()) canvases += canvas->GetSceneObject()->Name() == "BannerCanvas";
+  EXPECT_EQ(canvases, 1) << "the second stage's copy removed its whole scene object";
+  EXPECT_FALSE(log_.Contains(LogLevel::Info, "Awake:: Register Event")) << "the copy never subscribed";
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "Background Controller :: OnDestroy:: UnRegister Event"));
+  EXPECT_EQ(OrvoBanners::StatusChangeEvent().Count(), 1u);
+
+  log_.Clear();
+  Object::Destroy(first->GetSceneObject());
+  Frames(1);
+  EXPECT_EQ(OrvoBanners::StatusChangeEvent().Count(), 0u);
+  Engine().GetStages().Load(0);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "Background Controller :: Awake:: Last Height: 60"));
+  EXPECT_EQ(Backdrop().SizeDelta().y, 80);
+  EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(BannerAreaTest, AControllerBelowARootKeepsOnlyItselfAcrossStageLoads) {
+  // Stage files are read at each load.
+  WriteStage("One", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Holder", "components": [{"type": "RectTransform"},
+          {"type": "BannerBackgroundController", "backgroundImage": {"ref": "backdrop"}}],
+       "children": [{"name": "Backdrop", "id": "backdrop", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
+      {"name": "Title", "components": [{"type": "RectTransform"}]}]}]})");
+  Engine().GetStages().Load(0);
+  Log::SetConsoleEnabled(false);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Background Controller :: Awake:: [Holder] sits below [Canvas]"));
+  Engine().GetStages().Load(1);
+  Frames(1);
+  Log::SetConsoleEnabled(true);
+  ASSERT_TRUE(BannerBackgroundController::Instance);
+  EXPECT_EQ(BannerBackgroundController::Instance->GetSceneObject()->Name(), "Holder");
+  EXPECT_EQ(SceneObject::Find("Canvas"), nullptr) << "the stage's canvas went with its stage";
+  EXPECT_EQ(SceneObject::Find("Title"), nullptr);
+}
+
+TEST_F(BannerAreaTest, InTheEditorTheBackdropStartsShownAtHeightZero) {
+  SystemInfo::SetEditor(true);
+  Engine().GetStages().Load(0);
+  const auto messages = log_.Messages(LogLevel::Info);
+  const std::vector<std::string> awake(messages.begin(), messages.begin() + 6);
+  EXPECT_EQ(awake, (std::vector<std::string>{
+                       "Background Controller :: Enter Awake", "Background Controller :: Awake:: Register Event",
+                       "Background Controller :: Awake:: Editor", "ShowBannersBackground:: Banner Height:: 0",
+                       "ShowBannersBackground:: Banner Height:: 0", "Background Controller :: Exit Awake"}));
+  EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf());
+}
+
+TEST_F(BannerAreaTest, TheBannerSafeAreaFollowsTheSafeAreaAndLogsOnlyChanges) {
+  Screen::SetDevice(*FindDeviceProfile("iphone-x"));
+  Engine().GetStages().Load(0);
+  auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
+  EXPECT_EQ(area->LastSafeArea(), (Rect{0, 102, 1125, 2202}));
+  EXPECT_NEAR(area->Panel()->AnchorMin().y, 102.0f / 2436, 1e-6f);
+  EXPECT_NEAR(area->Panel()->AnchorMax().y, 2304.0f / 2436, 1e-6f);
+  EXPECT_TRUE(log_.Contains(LogLevel::Info,
+                            "New safe area applied to BannerArea: x=0, y=102, w=1125, h=2202 on full extents w=1125, "
+                            "h=2436"));
+  log_.Clear();
+  Frames(5);
+  EXPECT_FALSE(log_.Contains(LogLevel::Info, "New safe area")) << "an unchanged safe area changes nothing";
+
+  Screen::SetDevice(DeviceProfile{"landscape", 2436, 1125, Rect{132, 63, 2172, 1062}});
+  Frames(1);
+  EXPECT_NEAR(area->Panel()->AnchorMin().x, 132.0f / 2436, 1e-6f);
+  EXPECT_EQ(log_.Count(LogLevel::Info), 1u);
+}
+
+TEST_F(BannerAreaTest, TheEditorSimulatesTheIphoneXSafeArea) {
+  SystemInfo::SetEditor(true);
+  BannerSafeArea::Sim = BannerSafeArea::SimDevice::iPhoneX;
+  Screen::SetSize(1125, 2436);  // a full-screen device, as the editor's game view
+  Engine().GetStages().Load(0);
+  auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
+  const Rect applied = area->LastSafeArea();
+  EXPECT_NEAR(applied.y, 102, 1e-3f);
+  EXPECT_NEAR(applied.width, 1125, 1e-3f);
+  EXPECT_NEAR(applied.height, 2202, 1e-3f);
+  EXPECT_NEAR(area->Panel()->AnchorMin().y, 0.04187192f, 1e-6f);
+  EXPECT_NEAR(area->Panel()->AnchorMax().x, 1, 1e-6f);
+  EXPECT_NEAR(area->Panel()->AnchorMax().y, 0.9458128f, 1e-6f);
+}
+
+TEST_F(BannerAreaTest, ASafeAreaOfNothingIsNeverApplied) {
+  Screen::SetDevice(DeviceProfile{"flat", 0, 0, Rect{0, 0, 0, 0}});
+  Engine().GetStages().Load(0);
+  auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
+  Frames(2);
+  EXPECT_EQ(area->LastSafeArea(), (Rect{}));
+  EXPECT_EQ(area->Panel()->AnchorMax(), (Vector2{1, 1}));
+  EXPECT_FALSE(log_.Contains(LogLevel::Info, "New safe area"));
+}
+
+}  // namespace

@@ -1,3 +1,0 @@
-#include "ui/common_mark_raycast.h"
-
-LIPSTICK_REGISTER(CommonMarkRaycast, "CommonMarkRaycast");
