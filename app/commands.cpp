@@ -1,6 +1,7 @@
 // The sub-commands `play` and `snapshot`, and what every command shares (the
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
+#include "app/module_list.h"
 #include "app/recording.h"
 
 #include "game/level_ui.h"
@@ -46,13 +47,14 @@ bool LoadStage(platform::Engine& engine, const std::string& stage) {
 
 platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless) {
   platform::EngineOptions engine;
-  engine.assetsFolder = options.assetsFolder;
+  engine.assetsFolder = options.assetsFolder.empty() ? std::filesystem::path(LIPSTICK_ASSETS_DIR) : options.assetsFolder;
   engine.userFolder = options.userFolder;
   engine.screenWidth = options.screenWidth;
   engine.screenHeight = options.screenHeight;
   engine.device = options.device;
   engine.headless = headless;
   engine.drawUnseenFrames = options.drawEveryFrame;
+  engine.modules = GameModules();
   return engine;
 }
 

@@ -2,6 +2,7 @@
 // game's assets or the benchmarks' own, with its user folder in /tmp.
 #pragma once
 
+#include "app/module_list.h"
 #include "platform/scene/engine.h"
 
 #include <filesystem>
@@ -32,6 +33,7 @@ inline std::unique_ptr<platform::Engine> MakeEngine(const EngineSetup& setup = {
   options.userFolder = std::filesystem::temp_directory_path() / "lipstick-bench-user";
   options.clock = std::make_shared<platform::ManualClock>();
   options.headless = true;
+  options.modules = app::GameModules();
   options.screenWidth = setup.screenWidth;
   options.screenHeight = setup.screenHeight;
   options.drawUnseenFrames = setup.drawEveryFrame;

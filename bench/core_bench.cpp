@@ -1,6 +1,7 @@
 // The core library's hot reads: a singleton's Instance() once it exists (a
 // static read and a liveness test), a debug switch with the master switch on,
 // a container lookup, and a non-repeating draw.
+#include "app/module_list.h"
 #include "libs/core/collections/non_repeat_random.h"
 #include "libs/core/debug/common_debug_data.h"
 #include "libs/core/instance_container.h"
@@ -43,6 +44,7 @@ class CoreEngine {
     options.userFolder = root_ / "user";
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = app::GameModules();
     engine_ = std::make_unique<Engine>(options);
   }
   ~CoreEngine() {

@@ -2,6 +2,7 @@
 // gameplay, its safe-area panels, the banner's safe area checked every frame
 // and the banner and its backdrop drawn, with and without rendering.
 // Headless (SDL's off-screen driver, Mesa llvmpipe on the CPU).
+#include "app/module_list.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
@@ -23,6 +24,7 @@ std::unique_ptr<Engine> LevelOnAPhone() {
   options.clock = std::make_shared<ManualClock>();
   options.device = "iphone-x";
   options.headless = true;
+  options.modules = app::GameModules();
   auto engine = std::make_unique<Engine>(options);
   engine->GetStages().Load(0);
   engine->RunFrames(10, kFrame);  // started, fitted, the banner shown

@@ -1,6 +1,7 @@
 // A ray cast straight down onto a subdivided plate mesh collider, as a paint
 // tick does, alone and with other colliders in the world (every query reads
 // every collider's transform first).
+#include "app/module_list.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh.h"
@@ -22,6 +23,7 @@ void BM_RaycastOntoSubdividedPlate(benchmark::State& state) {
   options.assetsFolder = root / "assets";
   options.userFolder = root / "user";
   options.clock = std::make_shared<ManualClock>();
+  options.modules = app::GameModules();
   Engine engine(options);
 
   Mesh* plate = Mesh::Plane(2, 2, 23);  // 23 x 23 quads

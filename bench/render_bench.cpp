@@ -1,6 +1,7 @@
 // One frame of a stage of 300 drawn objects on a 1080 x 1920 screen, with and
 // without rendering. Headless (SDL's off-screen driver, Mesa llvmpipe on the
 // CPU).
+#include "app/module_list.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/material.h"
@@ -42,6 +43,7 @@ std::unique_ptr<Engine> MakeEngine() {
   options.screenWidth = kWidth;
   options.screenHeight = kHeight;
   options.headless = true;
+  options.modules = app::GameModules();
   // Drawn every frame, as in a window.
   options.drawUnseenFrames = true;
   return std::make_unique<Engine>(options);

@@ -3,6 +3,7 @@
 // {"resource": path} references find real assets) in a folder of its own.
 #pragma once
 
+#include "app/module_list.h"
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
@@ -82,6 +83,7 @@ class FuzzEngine {
     options.userFolder = root_ / "user";
     options.clock = std::make_shared<platform::ManualClock>();
     options.headless = true;
+    options.modules = app::GameModules();
     options.screenWidth = 72;
     options.screenHeight = 128;
     engine_ = std::make_unique<platform::Engine>(options);

@@ -13,10 +13,6 @@
 using Brenn::Core::CommonDebugData;
 using FerranoAds::AdsManager;
 
-namespace {
-const bool kCountsFromEachStart = (platform::Engine::AddStartHook([] { LevelAds::finishedLevels = 0; }), true);
-}  // namespace
-
 void LevelAds::OnLevelStart() { AdsManager::Instance()->ShowBanner(); }
 
 bool LevelAds::InterstitialDue(int finished) {

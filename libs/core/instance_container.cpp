@@ -1,8 +1,9 @@
 #include "libs/core/instance_container.h"
 
+#include "libs/core/reset_with_engine.h"
+
 #include "platform/base/log.h"
 #include "platform/base/type_name.h"
-#include "platform/scene/engine.h"
 
 #include <vector>
 
@@ -26,15 +27,18 @@ struct Maps {
   std::unordered_map<const void*, Entry> instanceType;
 };
 
-Maps& State() {
+Maps& Storage() {
   static Maps maps;
   return maps;
 }
 
-const bool kEmptyWithEachEngine = [] {
-  platform::Engine::AddStartHook([] { State() = Maps(); });
-  return true;
-}();
+void Empty() { Storage() = Maps(); }
+
+// Every engine starts with an empty container.
+Maps& State() {
+  detail::ResetWithEachEngine<&Empty>();
+  return Storage();
+}
 
 const std::string& SimpleName(std::type_index type) { return platform::TypeNameOf(type).simple; }
 

@@ -75,20 +75,6 @@ float& Channel(Color& color, int index) {
   }
 }
 
-const bool kAnimationModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Animation, [&engine] {
-      EnabledList<Animation>::StepAll(engine, "Animation", [](Animation& a) { a.Advance(Time::DeltaTime()); });
-    });
-  });
-  Resources::AddLoader({&AnimationClip::StaticType(),
-                        {".anim.json"},
-                        [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                          return ReadAssetObject<AnimationClip>(file);
-                        }});
-  return true;
-}();
-
 }  // namespace
 
 int detail::TransferEnumName(FieldTransfer& t, const char* field, int value, std::span<const std::string_view> names) {

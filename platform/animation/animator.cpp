@@ -51,24 +51,6 @@ bool Accepts(AnimatorConditionMode mode, AnimatorParameterType type) {
   return false;
 }
 
-const bool kAnimatorModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Animation, [&engine] {
-      EnabledList<Animator>::StepAll(engine, "Animator", [](Animator& a) { a.Update(Time::DeltaTime()); });
-    });
-  });
-  Resources::AddLoader({&AnimatorController::StaticType(),
-                        {".controller.json"},
-                        [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                          auto controller = ReadAssetObject<AnimatorController>(file);
-                          if (controller == nullptr) return nullptr;
-                          // Clips written inside the file live as long as the controller.
-                          for (AnimationClip* clip : controller->AnimationClips()) clip->SetSurvivesStageLoads(true);
-                          return controller;
-                        }});
-  return true;
-}();
-
 }  // namespace
 
 // --- the controller -----------------------------------------------------------

@@ -12,17 +12,16 @@
 namespace platform {
 
 namespace {
-const bool kAudioModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::EndOfFrame, [&engine] {
-      if (auto* audio = engine.FindService<AudioEngine>()) audio->EndFrame(engine.GetTime().unscaledDeltaTime);
-    });
-  });
-  return true;
-}();
+struct OutputOpener {
+  AudioOutputOpener open;
+};
 
 AudioSource* FindSource(std::uint64_t id) { return dynamic_cast<AudioSource*>(ObjectRegistry::Instance().Find(id)); }
 }  // namespace
+
+void SetAudioOutputOpener(Engine& engine, AudioOutputOpener open) {
+  engine.Service<OutputOpener>().open = std::move(open);
+}
 
 AudioEngine::~AudioEngine() { CloseDevice(); }
 
@@ -30,8 +29,13 @@ AudioEngine& AudioEngine::Current() { return Engine::Current().Service<AudioEngi
 
 bool AudioEngine::OpenDevice() {
   if (DeviceOpen()) return true;
+  const auto* opener = Engine::Current().FindService<OutputOpener>();
+  if (opener == nullptr || !opener->open) {
+    Log::Warning("Audio: no sound card can be opened: no window system is registered (such as RegisterSdlWindow)");
+    return false;
+  }
   // Made outside the lock: the device may start calling Mix at once.
-  auto output = OpenAudioOutput(*this);
+  auto output = opener->open(*this);
   if (!output) return false;
   std::lock_guard lock(mutex_);
   output_ = std::move(output);

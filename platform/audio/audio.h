@@ -18,6 +18,8 @@
 #include "platform/scene/scene.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -27,6 +29,8 @@
 #include <vector>
 
 namespace platform {
+
+class Engine;
 
 // Decoded samples: interleaved floats in [-1, 1], one or two channels.
 class AudioClip final : public Object {
@@ -63,6 +67,8 @@ class AudioClip final : public Object {
 // stereo, 8 to 192 kHz, at most kMaxSeconds long. Anything else, or a
 // malformed file, gives nullptr and an error that names `where`.
 std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view where);
+// Reads and decodes a WAV file; nullptr (after logging) when it cannot.
+std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file);
 
 class AudioMixer;
 
@@ -193,8 +199,10 @@ class AudioEngine;
 
 // Opens the default sound card, which pulls frames from `engine` on its own
 // thread until the result is destroyed; nullptr, logged, when there is none.
-// Implemented by the window system's backend.
-std::unique_ptr<AudioOutput> OpenAudioOutput(AudioEngine& engine);
+using AudioOutputOpener = std::function<std::unique_ptr<AudioOutput>(AudioEngine& engine)>;
+// Installed by the window system's init; without it no sound card opens and
+// the mix runs without one.
+void SetAudioOutputOpener(Engine& engine, AudioOutputOpener open);
 
 // The voices of one engine and their mixing (an engine service).
 class AudioEngine {

@@ -137,19 +137,4 @@ bool AudioMixer::GetFloat(std::string_view name, float& value) const {
   return true;
 }
 
-namespace {
-
-std::shared_ptr<Object> LoadMixer(const std::filesystem::path& file, std::string_view) {
-  const auto text = Files::ReadText(file);
-  if (!text) return nullptr;
-  return AudioMixer::Parse(*text, file.string());
-}
-
-const bool kMixerLoader = [] {
-  Resources::AddLoader({&AudioMixer::StaticType(), {".mixer.json"}, LoadMixer});
-  return true;
-}();
-
-}  // namespace
-
 }  // namespace platform

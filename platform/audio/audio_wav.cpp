@@ -152,33 +152,6 @@ std::shared_ptr<AudioClip> DecodeWavChecked(std::span<const std::uint8_t> bytes,
   return nullptr;
 }
 
-std::shared_ptr<Object> LoadWav(const std::filesystem::path& file, std::string_view) {
-  const auto bytes = Files::ReadBytes(file, kMaxFileBytes);
-  if (!bytes) {
-    Log::Error("{}: cannot read the sound file", file.string());
-    return nullptr;
-  }
-  return DecodeWav(*bytes, file.string());
-}
-
-const bool kWavLoader = [] {
-  Resources::AddLoader({&AudioClip::StaticType(), {".wav"}, LoadWav});
-  return true;
-}();
-
-// A copy has samples of its own, so that its voices are told apart from the
-// original's.
-const bool kClipCloner = [] {
-  AddAssetCloner(AudioClip::StaticType(), [](const Object& original) -> Object* {
-    const auto& clip = static_cast<const AudioClip&>(original);
-    auto* copy =
-        New<AudioClip>(std::vector<float>(clip.Data().begin(), clip.Data().end()), clip.Channels(), clip.Frequency());
-    copy->SetName(clip.Name());
-    return copy;
-  });
-  return true;
-}();
-
 }  // namespace
 
 std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::string_view where) {
@@ -186,6 +159,15 @@ std::shared_ptr<AudioClip> DecodeWav(std::span<const std::uint8_t> bytes, std::s
   auto clip = DecodeWavChecked(bytes, error);
   if (!clip) Log::Error("{}: {}", where, error);
   return clip;
+}
+
+std::shared_ptr<AudioClip> LoadWav(const std::filesystem::path& file) {
+  const auto bytes = Files::ReadBytes(file, kMaxFileBytes);
+  if (!bytes) {
+    Log::Error("{}: cannot read the sound file", file.string());
+    return nullptr;
+  }
+  return DecodeWav(*bytes, file.string());
 }
 
 }  // namespace platform

@@ -16,7 +16,6 @@ const TypeInfo& Object::StaticType() {
     static TypeInfo info;
     info.simpleName = "Object";
     info.fullName = "Object";
-    TypeRegistry::Add(info);
     return info;
   }();
   return type;

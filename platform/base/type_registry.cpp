@@ -5,10 +5,6 @@
 namespace platform {
 
 namespace {
-std::map<std::string, const TypeInfo*, std::less<>>& Types() {
-  static std::map<std::string, const TypeInfo*, std::less<>> types;
-  return types;
-}
 
 const char* KindName(OperationArgKind kind) {
   switch (kind) {
@@ -39,23 +35,31 @@ const Operation* TypeInfo::FindOperation(std::string_view name) const {
 }
 
 void TypeRegistry::Add(const TypeInfo& type) {
-  auto& types = Types();
-  types[type.fullName] = &type;
+  types_[type.fullName] = &type;
   // The simple name finds the type too, unless another type already has it.
-  types.try_emplace(type.simpleName, &type);
+  types_.try_emplace(type.simpleName, &type);
 }
 
-const TypeInfo* TypeRegistry::Find(std::string_view name) {
-  auto& types = Types();
-  auto it = types.find(name);
-  return it == types.end() ? nullptr : it->second;
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+  auto it = types_.find(name);
+  return it == types_.end() ? nullptr : it->second;
 }
 
-std::vector<const TypeInfo*> TypeRegistry::All() {
+std::vector<const TypeInfo*> TypeRegistry::All() const {
   std::vector<const TypeInfo*> out;
-  for (const auto& [name, type] : Types())
+  for (const auto& [name, type] : types_)
     if (name == type->fullName) out.push_back(type);
   return out;
+}
+
+void TypeRegistry::AddAssetCloner(const TypeInfo& type, AssetCloner cloner) {
+  cloners_.emplace_back(&type, std::move(cloner));
+}
+
+const AssetCloner* TypeRegistry::FindAssetCloner(const TypeInfo& type) const {
+  for (const auto& [clonedType, cloner] : cloners_)
+    if (type.IsA(*clonedType)) return &cloner;
+  return nullptr;
 }
 
 bool InvokeOperation(Object& target, std::string_view name, const OperationArg& arg) {

@@ -1,15 +1,21 @@
-// The type registry: every component and data-asset class is known by its
-// simple name ("ToolControl") and full name ("Brenn.Core.TransformRotate"),
-// with a factory, its base type and the operations callable by name with no
-// argument or one int, float, string or object argument (repeated
-// invocations, animation events, buttons bound in stage files).
+// Type information and the type registry. Every component and data-asset
+// class has a TypeInfo: its simple name ("ToolControl") and full name
+// ("Brenn.Core.TransformRotate"), a factory, its base type and the operations
+// callable by name with no argument or one int, float, string or object
+// argument (repeated invocations, animation events, buttons bound in stage
+// files).
 //
 // A class declares itself with LIPSTICK_OBJECT(Class, Base) in its body and
-// registers with LIPSTICK_REGISTER(Class, "Full.Name", ...) in its .cpp file.
-// The base may be a class template with several arguments
+// defines its type information with LIPSTICK_REGISTER(Class, "Full.Name", ...)
+// in its .cpp file. The base may be a class template with several arguments
 // (LIPSTICK_OBJECT(Manager, Singleton<Manager, Provider>)); a base that
 // declares no type information of its own is skipped, and the registered
 // base is the nearest ancestor that does.
+//
+// Defining a type does not make it known by name: each engine has its own
+// TypeRegistry, which the init function of the type's module fills
+// (`engine.Types().Add<A, B>()`), so a stage file can name exactly the
+// classes of the modules the program registered.
 #pragma once
 
 #include "platform/base/object.h"
@@ -53,12 +59,31 @@ struct TypeInfo {
   const Operation* FindOperation(std::string_view name) const;
 };
 
+// Makes a copy of an asset (a texture, a material, a clip) for
+// InstantiateAsset; the copy is handed to the engine.
+using AssetCloner = std::function<Object*(const Object& original)>;
+
 class TypeRegistry {
  public:
-  static void Add(const TypeInfo& type);
-  // By simple or full name.
-  static const TypeInfo* Find(std::string_view name);
-  static std::vector<const TypeInfo*> All();
+  // Known by its full name and, unless another type has it already, by its
+  // simple name. Adding a type again changes nothing.
+  void Add(const TypeInfo& type);
+  template <typename... T>
+  void Add() {
+    (Add(T::StaticType()), ...);
+  }
+  // By simple or full name; nullptr for a type no module registered.
+  const TypeInfo* Find(std::string_view name) const;
+  std::vector<const TypeInfo*> All() const;
+
+  // Assets of the type (and its subtypes) are copied with the cloner.
+  void AddAssetCloner(const TypeInfo& type, AssetCloner cloner);
+  // The cloner of the nearest registered type the object is, or nullptr.
+  const AssetCloner* FindAssetCloner(const TypeInfo& type) const;
+
+ private:
+  std::map<std::string, const TypeInfo*, std::less<>> types_;
+  std::vector<std::pair<const TypeInfo*, AssetCloner>> cloners_;
 };
 
 // Calls the named operation on the object. Logs an error and returns false
@@ -130,7 +155,6 @@ const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure c
     info->traits = TypeTraitsOf<T>::kValue;
     TypeBuilder<T> builder(*info);
     configure(builder);
-    TypeRegistry::Add(*info);
     return info;
   }();
   return *type;
@@ -150,15 +174,15 @@ const TypeInfo& MakeType(const char* fullName, const TypeInfo* base, Configure c
                                                                              \
  private:
 
-// In the .cpp file: defines the type information and registers it at start-up.
-// The optional third argument is a callable taking TypeBuilder<Class>& that
+// In the .cpp file: defines the type information, made on first use. The
+// optional third argument is a callable taking TypeBuilder<Class>& that
 // declares the operations callable by name.
 #define LIPSTICK_REGISTER(Class, FullName, ...)                                                   \
   const ::platform::TypeInfo& Class::StaticType() {                                               \
     return ::platform::detail::MakeType<Class>(FullName, &Super::StaticType(),                    \
                                                LIPSTICK_REGISTER_CONFIGURE_(Class, __VA_ARGS__)); \
   }                                                                                               \
-  [[maybe_unused]] static const ::platform::TypeInfo& lipstick_registered_##Class##_ = Class::StaticType()
+  static_assert(true, "a semicolon follows the macro")
 
 #define LIPSTICK_REGISTER_CONFIGURE_(Class, ...) \
   ::platform::detail::ConfigureOr<Class>(__VA_ARGS__ __VA_OPT__(, ) nullptr)

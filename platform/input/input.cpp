@@ -140,23 +140,6 @@ Touch InputState::GetTouch(int index) const {
   return touches_[static_cast<size_t>(index)];
 }
 
-namespace {
-
-// Frame step 1, after the window system has queued its events: the state
-// takes them, a quit request reaches the engine, then pointer events go out.
-const bool kInputModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Input, [&engine] {
-      const std::vector<InputEvent> events = engine.Service<InputState>().BeginFrame();
-      if (engine.Service<InputState>().QuitRequested()) engine.RequestQuit();
-      DispatchPointerEvents(events);
-    });
-  });
-  return true;
-}();
-
-}  // namespace
-
 InputState& Input::State() { return Engine::Current().Service<InputState>(); }
 void Input::Queue(const InputEvent& event) { State().Queue(event); }
 

@@ -96,8 +96,8 @@ class IEndDragHandler {
 using PointerPicker = std::function<SceneObject*(Vector2 screenPosition)>;
 enum class PickerLayer { Ui, World };
 
-// Per engine; call it with the engine made (e.g. from an Engine::AddModule
-// attach). An empty picker leaves its layer out.
+// Per engine; a module's init installs its picker (the UI's, the world's).
+// An empty picker leaves its layer out.
 void SetPointerPicker(PickerLayer layer, PointerPicker picker);
 
 // Sends the pointer events that these input events make (the input step

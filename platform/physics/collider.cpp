@@ -1,5 +1,6 @@
 #include "platform/physics/collider.h"
 
+#include "platform/base/log.h"
 #include "platform/physics/collision_world.h"
 #include "platform/scene/engine.h"
 
@@ -22,10 +23,38 @@ void Collider::RefreshRegistration() {
   if (wanted == registered_ || !Engine::Exists()) return;
   registered_ = wanted;
   if (wanted) {
-    Engine::Current().Service<CollisionWorld>().Add(this);
-  } else if (auto* world = Engine::Current().FindService<CollisionWorld>()) {
+    if (CollisionWorld* world = GetCollisionWorld(Engine::Current())) world->Add(this);
+  } else if (CollisionWorld* world = FindCollisionWorld(Engine::Current())) {
     world->Remove(this);
   }
+}
+
+size_t& CollisionWorld::PlaceOf(Collider& collider) { return collider.worldPlace_; }
+
+namespace {
+struct WorldSlot {
+  CollisionWorldFactory make;
+  std::unique_ptr<CollisionWorld> world;
+  bool reportedMissing = false;
+};
+}  // namespace
+
+void SetCollisionWorld(Engine& engine, CollisionWorldFactory make) { engine.Service<WorldSlot>().make = std::move(make); }
+
+CollisionWorld* GetCollisionWorld(Engine& engine) {
+  WorldSlot& slot = engine.Service<WorldSlot>();
+  if (slot.world == nullptr && slot.make) slot.world = slot.make();
+  if (slot.world == nullptr && !slot.reportedMissing) {
+    slot.reportedMissing = true;
+    Log::Warning("Physics: no collision world is registered (a backend's init, such as RegisterBulletPhysics): "
+                 "colliders are left out, rays hit nothing");
+  }
+  return slot.world.get();
+}
+
+CollisionWorld* FindCollisionWorld(Engine& engine) {
+  auto* slot = engine.FindService<WorldSlot>();
+  return slot != nullptr ? slot->world.get() : nullptr;
 }
 
 void Collider::EngineDestroy() { RefreshRegistration(); }

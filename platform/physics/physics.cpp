@@ -15,7 +15,7 @@ namespace {
 std::vector<RaycastHit> Cast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, bool all) {
   const Vector3 unit = direction.Normalized();
   if (unit == Vector3::Zero() || !Engine::Exists()) return {};
-  auto* world = Engine::Current().FindService<CollisionWorld>();
+  auto* world = FindCollisionWorld(Engine::Current());
   if (world == nullptr) return {};
   return world->Raycast(origin, unit, maxDistance, layerMask, all);
 }
@@ -86,7 +86,7 @@ class FixedStepper {
     engine.GetScene().RunFixedUpdates();
     // Contacts are looked for only where a trigger is; those of the last step
     // end when the last trigger has gone.
-    auto* world = engine.FindService<CollisionWorld>();
+    auto* world = FindCollisionWorld(engine);
     const auto touching = world != nullptr && world->HasTriggers() ? world->TouchingTriggerPairs()
                                                                    : std::vector<std::pair<Collider*, Collider*>>{};
 
@@ -115,14 +115,9 @@ class FixedStepper {
   std::vector<TriggerContact> contacts_;
 };
 
-[[maybe_unused]] const bool physicsModuleAdded = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Physics, [&engine] { engine.Service<FixedStepper>().Advance(engine); });
-  });
-  return true;
-}();
-
 }  // namespace
+
+void StepPhysics(Engine& engine) { engine.Service<FixedStepper>().Advance(engine); }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
   return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask);

@@ -63,4 +63,15 @@ class Physics {
                                             int layerMask = kDefaultRaycastLayers);
 };
 
+class Engine;
+class SceneObject;
+
+// Frame step 3: the fixed steps due in this frame, each running FixedUpdate
+// and then deciding trigger contacts (enter, stay, exit).
+void StepPhysics(Engine& engine);
+
+// The world's pointer picker: the object of the nearest collider on the main
+// camera's ray through the screen point, or nullptr.
+SceneObject* ObjectUnderPointer(Vector2 screenPosition);
+
 }  // namespace platform

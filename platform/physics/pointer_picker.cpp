@@ -5,14 +5,11 @@
 // ignore-ray-cast layer included, and reaches from the near to the far
 // clipping plane: an object that is drawn can be dragged even when game rays
 // are told to pass through it.
-#include "platform/input/pointer_events.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
-#include "platform/scene/engine.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
-
-namespace {
 
 SceneObject* ObjectUnderPointer(Vector2 screenPosition) {
   const Camera* camera = Camera::Main();
@@ -22,12 +19,5 @@ SceneObject* ObjectUnderPointer(Vector2 screenPosition) {
   if (!Physics::Raycast(ray, hit, camera->farClipPlane - camera->nearClipPlane, camera->cullingMask)) return nullptr;
   return hit.collider->GetSceneObject();
 }
-
-[[maybe_unused]] const bool pickerModuleAdded = [] {
-  Engine::AddModule([](Engine&) { SetPointerPicker(PickerLayer::World, ObjectUnderPointer); });
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace platform

@@ -34,16 +34,6 @@ struct FloatProperty {
   }
 };
 
-const bool kMaterialLoader = [] {
-  // Material assets: a ".material.json" file holding the fields of Material::Transfer.
-  Resources::AddLoader({&Material::StaticType(),
-                        {".material.json"},
-                        [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                          return ReadAssetObject<Material>(file);
-                        }});
-  return true;
-}();
-
 }  // namespace
 
 Material* Material::Create(ShaderKind shader, Color color) {

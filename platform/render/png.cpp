@@ -66,15 +66,6 @@ Texture2D* DecodeFailure(std::string_view name, int code) {
   return nullptr;
 }
 
-std::shared_ptr<Object> LoadTextureResource(const std::filesystem::path& file, std::string_view) {
-  Texture2D* texture = LoadPNG(file);
-  return texture == nullptr ? nullptr : texture->shared_from_this();
-}
-
-const bool kTextureLoader = [] {
-  Resources::AddLoader({&Texture2D::StaticType(), {".png"}, LoadTextureResource});
-  return true;
-}();
 
 }  // namespace
 

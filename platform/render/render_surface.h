@@ -4,9 +4,12 @@
 // only draws into it and asks it to show what was drawn.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
+
+class Engine;
 
 class RenderSurface {
  public:
@@ -20,11 +23,15 @@ class RenderSurface {
   virtual void Swap() = 0;
 };
 
-// The running engine's surface, opened for a screen of the given size on the
+// Opens the running engine's surface for a screen of the given size on the
 // first call (sized to fit the display, its aspect kept) with its context
-// current; nullptr with `error` set when it cannot be. It lives as long as
-// the engine and outlives the graphics device. Implemented by the window
-// system's backend.
+// current; nullptr with `error` set when it cannot be. The surface lives as
+// long as the engine and outlives the graphics device.
+using RenderSurfaceOpener =
+    std::function<RenderSurface*(int screenWidth, int screenHeight, bool headless, std::string& error)>;
+// Installed by the window system's init.
+void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open);
+// What the graphics device calls; without a window system the error says so.
 RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error);
 
 }  // namespace platform

@@ -1,26 +1,25 @@
 #include "platform/render/screen_overlay.h"
 
-#include <algorithm>
+#include "platform/scene/engine.h"
+
 #include <utility>
 
 namespace platform {
 
 namespace {
-std::vector<std::pair<int, ScreenOverlay::Provider>>& Providers() {
-  static std::vector<std::pair<int, ScreenOverlay::Provider>> providers;
-  return providers;
-}
+struct OverlayProviders {
+  std::vector<ScreenOverlay::Provider> providers;
+};
 }  // namespace
 
-void ScreenOverlay::AddProvider(int order, Provider provider) {
-  auto& providers = Providers();
-  providers.emplace_back(order, std::move(provider));
-  std::stable_sort(providers.begin(), providers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+void ScreenOverlay::AddProvider(Engine& engine, Provider provider) {
+  engine.Service<OverlayProviders>().providers.push_back(std::move(provider));
 }
 
 std::vector<ScreenQuad> ScreenOverlay::Collect() {
   std::vector<ScreenQuad> quads;
-  for (const auto& [order, provider] : Providers()) provider(quads);
+  if (const auto* list = Engine::Current().FindService<OverlayProviders>())
+    for (const ScreenOverlay::Provider& provider : list->providers) provider(quads);
   return quads;
 }
 

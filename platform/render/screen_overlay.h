@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Engine;
 class Texture2D;
 
 struct ScreenQuad {
@@ -25,9 +26,11 @@ struct ScreenQuad {
 class ScreenOverlay {
  public:
   using Provider = std::function<void(std::vector<ScreenQuad>& out)>;
-  // Providers run in the order added (the UI first, then later layers such
-  // as the ads placeholders, which must draw on top).
-  static void AddProvider(int order, Provider provider);
+  // The engine's providers run in the order added: the modules' inits add
+  // theirs in the order of the module list (the UI first, then later
+  // layers such as the ads placeholders, which draw on top).
+  static void AddProvider(Engine& engine, Provider provider);
+  // The running engine's quads of this frame.
   static std::vector<ScreenQuad> Collect();
 };
 

@@ -44,22 +44,4 @@ Rect Sprite::UvRect() const {
   return {rect_.x / width, rect_.y / height, rect_.width / width, rect_.height / height};
 }
 
-namespace {
-
-// A sprite resource is the whole texture of the same path, pivot in the middle.
-std::shared_ptr<Object> LoadSprite(const std::filesystem::path&, std::string_view resourcePath) {
-  Texture2D* texture = Resources::Current().Load<Texture2D>(resourcePath);
-  if (texture == nullptr) return nullptr;
-  const Rect whole{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
-  Sprite* sprite = Sprite::Create(texture, whole);
-  return sprite == nullptr ? nullptr : sprite->shared_from_this();
-}
-
-const bool kSpriteLoader = [] {
-  Resources::AddLoader({&Sprite::StaticType(), {".png"}, LoadSprite});
-  return true;
-}();
-
-}  // namespace
-
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/data_asset.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/json_fields.h"
 #include "platform/scene/stage_file.h"
 
@@ -81,20 +82,9 @@ SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool wo
   return copy;
 }
 
-namespace {
-std::vector<std::pair<const TypeInfo*, AssetCloner>>& Cloners() {
-  static std::vector<std::pair<const TypeInfo*, AssetCloner>> cloners;
-  return cloners;
-}
-}  // namespace
-
-void AddAssetCloner(const TypeInfo& type, AssetCloner cloner) { Cloners().emplace_back(&type, std::move(cloner)); }
-
 bool CanInstantiateAsset(const Object& original) {
   if (dynamic_cast<const DataAsset*>(&original)) return true;
-  for (const auto& [type, cloner] : Cloners())
-    if (original.Type().IsA(*type)) return true;
-  return false;
+  return Engine::Current().Types().FindAssetCloner(original.Type()) != nullptr;
 }
 
 Object* InstantiateAsset(const Object* original) {
@@ -103,8 +93,8 @@ Object* InstantiateAsset(const Object* original) {
     return nullptr;
   }
   if (auto* asset = dynamic_cast<const DataAsset*>(original)) return asset->Clone();
-  for (const auto& [type, cloner] : Cloners())
-    if (original->Type().IsA(*type)) return cloner(*original);
+  if (const AssetCloner* cloner = Engine::Current().Types().FindAssetCloner(original->Type()))
+    return (*cloner)(*original);
   Log::Error("Instantiate: objects of type {} cannot be cloned", original->Type().simpleName);
   return nullptr;
 }

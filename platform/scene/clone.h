@@ -40,12 +40,8 @@ T* InstantiateAsset(const T* original) {
   return dynamic_cast<T*>(InstantiateAsset(static_cast<const Object*>(original)));
 }
 
-// Whether InstantiateAsset can copy the object.
+// Whether InstantiateAsset can copy the object: a data asset, or an asset
+// whose module registered a cloner (TypeRegistry::AddAssetCloner).
 bool CanInstantiateAsset(const Object& original);
-
-// How an asset kind of a later layer copies itself (objects of `type` and
-// its subtypes); registered once at start-up.
-using AssetCloner = std::function<Object*(const Object& original)>;
-void AddAssetCloner(const TypeInfo& type, AssetCloner cloner);
 
 }  // namespace platform

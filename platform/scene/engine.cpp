@@ -2,36 +2,25 @@
 
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/data_asset.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_runtime.h"
 #include "platform/scene/stages.h"
+#include "platform/scene/transform.h"
 #include "platform/storage/settings_store.h"
 #include "platform/storage/storage.h"
 
-#include <cassert>
+#include <stdexcept>
 
 namespace platform {
 
 namespace {
 Engine* current = nullptr;
 
-std::vector<std::function<void(Engine&)>>& Modules() {
-  static std::vector<std::function<void(Engine&)>> modules;
-  return modules;
-}
-
 std::vector<std::function<void()>>& StartHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
-}
-
-std::filesystem::path DefaultAssets() {
-#ifdef LIPSTICK_ASSETS_DIR
-  return LIPSTICK_ASSETS_DIR;
-#else
-  return "assets";
-#endif
 }
 }  // namespace
 
@@ -39,12 +28,12 @@ Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       clock_(options_.clock ? options_.clock : std::make_shared<SystemClock>()),
       scheduler_(time_) {
-  assert(current == nullptr && "one engine at a time");
+  if (current != nullptr) throw std::logic_error("an engine exists already: there is one engine at a time");
   current = this;
   // The registry is made before the engine is, so that it outlives an engine
   // that is itself a static (destroyed at exit in the reverse order of making).
   ObjectRegistry::Instance();
-  if (options_.assetsFolder.empty()) options_.assetsFolder = DefaultAssets();
+  if (options_.assetsFolder.empty()) options_.assetsFolder = "assets";
   folders_ = std::make_unique<StorageFolders>(
       options_.userFolder.empty() ? StorageFolders::FromEnvironment(options_.assetsFolder)
                                   : StorageFolders::UnderRoot(options_.userFolder, options_.assetsFolder));
@@ -58,22 +47,38 @@ Engine::Engine(EngineOptions options)
   // must not invalidate this walk.
   auto& resets = StartHooks();
   for (size_t i = 0, count = resets.size(); i < count; ++i) resets[i]();
-  for (const auto& attach : Modules()) attach(*this);
+  BeginModule("scene");
+  types_.Add<SceneObject, Component, Transform, Behaviour, DataAsset, TextAsset>();
+  for (ModuleInit init : options_.modules) init(*this);
 }
 
-void Engine::AddModule(std::function<void(Engine&)> attach) { Modules().push_back(std::move(attach)); }
 void Engine::AddStartHook(std::function<void()> reset) { StartHooks().push_back(std::move(reset)); }
+
+bool Engine::BeginModule(std::string_view name, std::initializer_list<std::string_view> uses) {
+  if (!modules_.emplace(name).second) return false;
+  for (std::string_view used : uses)
+    if (!HasModule(used))
+      Log::Error("module {} uses {}, which is not registered before it: register {} first", name, used, used);
+  return true;
+}
+
+bool Engine::HasModule(std::string_view name) const { return modules_.find(name) != modules_.end(); }
 
 Engine::~Engine() {
   Quit();
-  // Facilities go last, newest first: objects may have used them until now.
-  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
-  services_.clear();
+  // Facilities go last, newest first: objects may have used them until now,
+  // and a facility may use those made before it while it is destroyed.
+  while (!services_.empty()) {
+    auto [key, service] = std::move(services_.back());
+    services_.pop_back();
+    serviceIndex_.erase(key);
+    service.reset();
+  }
   current = nullptr;
 }
 
 Engine& Engine::Current() {
-  assert(current != nullptr && "no engine exists");
+  if (current == nullptr) throw std::logic_error("no engine exists");
   return *current;
 }
 

@@ -14,8 +14,17 @@
 //
 // Facilities of later layers (physics, tweens, animation, rendering, pointer
 // dispatch) plug in with AddFrameHook at their step.
+//
+// Registration is explicit. The engine knows its own scene types; every
+// other module and library has one init function that registers its types,
+// asset loaders and cloners, services and frame hooks on the engine it is
+// given. A program writes the list of inits once, in dependency order
+// (EngineOptions::modules: the engine's modules, its backends, then each
+// library's), and the engine runs it as it is made. Hooks of the same phase
+// run in the order they were added, so that list also orders them.
 #pragma once
 
+#include "platform/base/type_registry.h"
 #include "platform/scene/scheduler.h"
 #include "platform/scene/time.h"
 
@@ -23,7 +32,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -39,8 +51,14 @@ struct StorageFolders;
 // state applies them and dispatches pointer events.
 enum class FramePhase { Events, Input, Physics, Tweens, Animation, Render, EndOfFrame };
 
+class Engine;
+// A module's or library's init function (platform::RegisterRender,
+// Brenn::Core::RegisterCore, ...).
+using ModuleInit = void (*)(Engine&);
+
 struct EngineOptions {
-  // The folder with resources/ and stages/.
+  // The folder with resources/ and stages/; empty: "assets" in the working
+  // folder.
   std::filesystem::path assetsFolder;
   // Where the settings store, persistent data and cache live; empty means the
   // user's XDG folders.
@@ -59,6 +77,8 @@ struct EngineOptions {
   // frame, as a window does, with the same results (to compare them, or to
   // measure the drawing).
   bool drawUnseenFrames = false;
+  // The program's module list, run in order once the engine is made.
+  std::vector<ModuleInit> modules;
 };
 
 class Engine {
@@ -68,7 +88,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine that game code talks to; there is one at a time.
+  // The engine that game code talks to. There is one at a time: making a
+  // second while one exists throws std::logic_error, and so does Current()
+  // when there is none.
   static Engine& Current();
   static bool Exists();
 
@@ -89,35 +111,45 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quit_ || quitRequested_; }
 
+  // Hooks of one phase run in the order they were added.
   using Hook = std::function<void()>;
   void AddFrameHook(FramePhase phase, Hook hook);
   using QuitHook = std::function<void()>;
   void AddQuitHook(QuitHook hook);
 
-  // Facilities of later layers register themselves once (at start-up) and
-  // are attached to every engine as it is made, to install their hooks.
-  static void AddModule(std::function<void(Engine&)> attach);
+  // A module's init starts with this: true the first time `name` is
+  // registered on this engine, false (the init then does nothing) when it
+  // was already. A module it uses that is not registered yet is logged as an
+  // error naming both, since the list is then out of order.
+  bool BeginModule(std::string_view name, std::initializer_list<std::string_view> uses = {});
+  bool HasModule(std::string_view name) const;
+
+  // The classes this engine knows by name (stage files, data assets).
+  TypeRegistry& Types() { return types_; }
+
   // Process-wide state of a library that must not outlive its engine (an
-  // instance registry, cached singletons) registers a reset here; every
-  // engine made afterwards runs the resets first, before its modules attach.
-  // A program has one engine, but tests make many in one process. A reset
-  // may register further resets; they run from the next engine on.
+  // instance registry, cached singletons) registers a reset here on its
+  // first use; every engine made afterwards runs the resets first, before
+  // its modules. A program has one engine, but tests make many in one
+  // process. A reset may register further resets; they run from the next
+  // engine on.
   static void AddStartHook(std::function<void()> reset);
   // Per-engine state of a facility (the physics world, the renderer, ...):
-  // made on first use, destroyed with the engine after every object.
+  // made on first use, destroyed with the engine after every object, the
+  // newest first (a service made by another's first use goes before it).
   template <typename T>
   T& Service() {
-    auto& slot = services_[ServiceKey<T>()];
-    if (!slot) {
-      slot = std::make_shared<T>();
-      serviceOrder_.push_back(slot);
-    }
-    return *static_cast<T*>(slot.get());
+    if (T* found = FindService<T>()) return *found;
+    auto made = std::make_shared<T>();
+    T* service = made.get();
+    services_.emplace_back(ServiceKey<T>(), std::move(made));
+    serviceIndex_.emplace(ServiceKey<T>(), service);
+    return *service;
   }
   template <typename T>
   T* FindService() {
-    auto it = services_.find(ServiceKey<T>());
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    auto it = serviceIndex_.find(ServiceKey<T>());
+    return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
   TimeState& GetTime() { return time_; }
@@ -145,6 +177,8 @@ class Engine {
   std::unique_ptr<Stages> stages_;
   std::vector<std::pair<FramePhase, Hook>> hooks_;
   std::vector<QuitHook> quitHooks_;
+  TypeRegistry types_;
+  std::set<std::string, std::less<>> modules_;
   // A service is known by the address of a variable of its own, which is
   // distinct for every type, those of two files' anonymous namespaces with
   // the same name too (their type_info may compare equal by name).
@@ -153,8 +187,9 @@ class Engine {
     static const char key = 0;
     return &key;
   }
-  std::map<const void*, std::shared_ptr<void>> services_;
-  std::vector<std::shared_ptr<void>> serviceOrder_;  // destroyed in reverse
+  // In the order they were made; destroyed in reverse.
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
+  std::map<const void*, void*> serviceIndex_;
   double lastFrameClock_ = 0;
   bool inFrame_ = false;
   bool quit_ = false;

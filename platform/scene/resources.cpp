@@ -19,11 +19,6 @@ LIPSTICK_REGISTER(TextAsset, "TextAsset");
 
 namespace {
 
-std::vector<ResourceLoader>& Loaders() {
-  static std::vector<ResourceLoader> loaders;
-  return loaders;
-}
-
 std::shared_ptr<Object> LoadText(const std::filesystem::path& file, std::string_view) {
   auto text = Files::ReadText(file);
   if (!text) return nullptr;
@@ -35,7 +30,7 @@ std::shared_ptr<Object> LoadDataAsset(const std::filesystem::path& file, std::st
   ReadAssetFile(file, [&](FieldTransfer& t) {
     std::string type;
     t.Field("type", type);
-    const TypeInfo* info = TypeRegistry::Find(type);
+    const TypeInfo* info = Engine::Current().Types().Find(type);
     if (info == nullptr || !info->IsA(DataAsset::StaticType()) || !info->factory)
       throw FieldError("/type", "\"type\" must name a data asset class");
     made = info->factory();
@@ -63,13 +58,6 @@ std::shared_ptr<Object> LoadTemplate(const std::filesystem::path& file, std::str
   }
   return roots.front()->shared_from_this();
 }
-
-const bool kBuiltInLoaders = [] {
-  Resources::AddLoader({&TextAsset::StaticType(), {".txt", ".csv", ".json", ".xml", ".bytes"}, LoadText});
-  Resources::AddLoader({&DataAsset::StaticType(), {".asset.json"}, LoadDataAsset});
-  Resources::AddLoader({&SceneObject::StaticType(), {".template.json"}, LoadTemplate});
-  return true;
-}();
 
 }  // namespace
 
@@ -107,12 +95,16 @@ bool ReadAssetFile(const std::filesystem::path& file, const std::function<void(F
   return false;
 }
 
-Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {
+  AddLoader({&TextAsset::StaticType(), {".txt", ".csv", ".json", ".xml", ".bytes"}, LoadText});
+  AddLoader({&DataAsset::StaticType(), {".asset.json"}, LoadDataAsset});
+  AddLoader({&SceneObject::StaticType(), {".template.json"}, LoadTemplate});
+}
 Resources::~Resources() = default;
 
 Resources& Resources::Current() { return Engine::Current().GetResources(); }
 
-void Resources::AddLoader(ResourceLoader loader) { Loaders().push_back(std::move(loader)); }
+void Resources::AddLoader(ResourceLoader loader) { loaders_.push_back(std::move(loader)); }
 
 Object* Resources::Load(std::string_view path, const TypeInfo& type) {
   const auto key = std::make_pair(std::string(path), &type);
@@ -120,7 +112,7 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
     if (Object* cached = it->second.GetObject()) return cached;
     cache_.erase(it);
   }
-  for (const ResourceLoader& loader : Loaders()) {
+  for (const ResourceLoader& loader : loaders_) {
     // A loader fits when what it makes can be the requested type.
     if (!loader.type->IsA(type) && !type.IsA(*loader.type)) continue;
     for (const std::string& extension : loader.extensions) {

@@ -4,7 +4,7 @@
 //
 // Built in: TextAsset (.txt .csv .json .xml .bytes), DataAsset
 // (.asset.json), object templates (.template.json, the stage file format).
-// Later layers add loaders (textures, clips) with AddLoader.
+// Modules add loaders (textures, clips) with AddLoader.
 #pragma once
 
 #include "platform/base/object.h"
@@ -66,8 +66,9 @@ class Resources {
   ~Resources();
 
   static Resources& Current();
-  // Loaders shared by every engine; later layers register theirs at start-up.
-  static void AddLoader(ResourceLoader loader);
+  // Tried in the order added, after the built-in ones; modules add theirs
+  // in their init.
+  void AddLoader(ResourceLoader loader);
 
   // The asset at the path as the type, or nullptr when there is none.
   Object* Load(std::string_view path, const TypeInfo& type);
@@ -84,6 +85,7 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  std::vector<ResourceLoader> loaders_;
   std::map<std::pair<std::string, const TypeInfo*>, RefBase> cache_;
 };
 

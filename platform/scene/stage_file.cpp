@@ -1,6 +1,7 @@
 #include "platform/scene/stage_file.h"
 
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/json_fields.h"
 #include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
@@ -78,7 +79,7 @@ class Builder {
     if (!node.is_object()) throw FieldError(where, "expected an object");
     auto type = node.find("type");
     if (type == node.end() || !type->is_string()) throw FieldError(where, "a component needs a \"type\"");
-    const TypeInfo* info = TypeRegistry::Find(type->get<std::string>());
+    const TypeInfo* info = Engine::Current().Types().Find(type->get<std::string>());
     if (info == nullptr || !info->IsA(Component::StaticType()))
       throw FieldError(where + "/type", fmt::format("unknown component type '{}'", type->get<std::string>()));
     Component* component = info->IsA(Transform::StaticType()) ? owner->GetTransform() : owner->AddComponent(*info);

@@ -83,7 +83,9 @@ void CloseFullScreenIfDue(PublisherSdkState& s) {
   }
 }
 
-void DeliverPending(Engine& engine) {
+}  // namespace
+
+void DeliverSdkEvents(Engine& engine) {
   auto* s = engine.FindService<PublisherSdkState>();
   if (s == nullptr) return;
   // What handlers queue now is for the next frame.
@@ -91,14 +93,6 @@ void DeliverPending(Engine& engine) {
   for (auto& delivery : due) delivery();
   CloseFullScreenIfDue(*s);
 }
-
-[[maybe_unused]] const bool registered = [] {
-  Engine::AddModule(
-      [](Engine& engine) { engine.AddFrameHook(FramePhase::Input, [&engine] { DeliverPending(engine); }); });
-  return true;
-}();
-
-}  // namespace
 
 void OrvoSdk::Setup() {
   PublisherSdkState& s = State();

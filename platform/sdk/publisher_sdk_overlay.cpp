@@ -12,9 +12,6 @@ namespace platform {
 
 namespace {
 
-// Above the UI and every other layer.
-constexpr int kOverlayOrder = 1000;
-
 constexpr Color kBannerColor{0.55f, 0.55f, 0.55f, 1};
 constexpr Color kScreenColor{0.06f, 0.06f, 0.08f, 0.94f};
 constexpr Color kInterstitialPanel{0.32f, 0.32f, 0.38f, 1};
@@ -39,7 +36,9 @@ void AddFullScreenAd(const PublisherSdkState& s, float width, float height, std:
   out.push_back(Plain({panel.x, panel.y, panel.width * progress, barHeight}, kProgressColor));
 }
 
-void AddPlaceholders(std::vector<ScreenQuad>& out) {
+}  // namespace
+
+void AddSdkPlaceholders(std::vector<ScreenQuad>& out) {
   if (!Engine::Exists()) return;
   const auto* s = Engine::Current().FindService<PublisherSdkState>();
   if (s == nullptr) return;
@@ -52,11 +51,5 @@ void AddPlaceholders(std::vector<ScreenQuad>& out) {
   if (s->showing != FullScreenAd::None) AddFullScreenAd(*s, width, height, out);
 }
 
-[[maybe_unused]] const bool registered = [] {
-  ScreenOverlay::AddProvider(kOverlayOrder, AddPlaceholders);
-  return true;
-}();
-
-}  // namespace
 
 }  // namespace platform

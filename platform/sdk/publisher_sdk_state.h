@@ -2,6 +2,7 @@
 // (publisher_sdk.cpp) and its placeholder drawing (publisher_sdk_overlay.cpp).
 #pragma once
 
+#include "platform/render/screen_overlay.h"
 #include "platform/sdk/publisher_sdk_settings.h"
 #include "platform/sdk/sdk_event.h"
 
@@ -42,5 +43,13 @@ struct PublisherSdkState {
   // The configured banner height scaled to the screen's width.
   int ScaledBannerHeight() const;
 };
+
+class Engine;
+
+// Frame step 1, after the input: the deliveries queued in earlier frames,
+// and the end of a full-screen ad whose time is up.
+void DeliverSdkEvents(Engine& engine);
+// The placeholders of the banner and the full-screen ads, drawn over the UI.
+void AddSdkPlaceholders(std::vector<ScreenQuad>& out);
 
 }  // namespace platform

@@ -168,16 +168,6 @@ class TweenService {
   bool stepping_ = false;
 };
 
-const bool kTweenModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.AddFrameHook(FramePhase::Tweens, [&engine] {
-      const TimeState& time = engine.GetTime();
-      engine.Service<TweenService>().Step(time.deltaTime, time.unscaledDeltaTime);
-    });
-  });
-  return true;
-}();
-
 TweenService& Service() { return Engine::Current().Service<TweenService>(); }
 
 Transform* TransformOf(SceneObject* object) { return object != nullptr ? object->GetTransform() : nullptr; }
@@ -196,6 +186,11 @@ TweenHandle TransformTween(const char* operation, Transform* target, Vector3 to,
 }
 
 }  // namespace
+
+void StepTweens(Engine& engine) {
+  const TimeState& time = engine.GetTime();
+  engine.Service<TweenService>().Step(time.deltaTime, time.unscaledDeltaTime);
+}
 
 float Evaluate(Ease ease, float t) {
   using e = tweeny::easing;

@@ -130,4 +130,10 @@ class Tween {
   static size_t RunningCount();
 };
 
+class Engine;
+
+// Frame step 6: every tween and delayed call advances by this frame's scaled
+// or unscaled time.
+void StepTweens(Engine& engine);
+
 }  // namespace platform

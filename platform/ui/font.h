@@ -9,11 +9,13 @@
 
 #include "platform/base/math.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace platform {
 
+class Engine;
 class Texture2D;
 
 struct Glyph {
@@ -27,28 +29,34 @@ struct Glyph {
 
 class Font {
  public:
-  // The face `name` at `pixelSize`, loaded once per engine. nullptr, with an
-  // error logged once per name, when no such font can be opened.
+  // The face `name` at `pixelSize`, loaded once per engine through the
+  // window system's fonts. nullptr, with an error logged once per name,
+  // when no such font can be opened (or no window system gives fonts).
   static Font* Get(const std::string& name, int pixelSize);
 
-  struct Impl;
-  explicit Font(std::unique_ptr<Impl> impl);
-  ~Font();
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-
-  int PixelSize() const;
-  float Ascent() const;
+  virtual ~Font() = default;
+  virtual int PixelSize() const = 0;
+  virtual float Ascent() const = 0;
   // Baseline to baseline.
-  float LineHeight() const;
+  virtual float LineHeight() const = 0;
   // Rendered into the atlas on first use; a code point the face lacks comes
   // from a fallback face that has it, else it is the face's missing-glyph box.
-  const Glyph& GetGlyph(char32_t codepoint);
+  virtual const Glyph& GetGlyph(char32_t codepoint) = 0;
   // The face or a fallback has a glyph for the code point (no missing-glyph box).
-  bool HasGlyph(char32_t codepoint);
-
- private:
-  std::unique_ptr<Impl> impl_;
+  virtual bool HasGlyph(char32_t codepoint) = 0;
 };
+
+// The fonts of a window system's backend (window/sdl): every face it has
+// opened, which live as long as the engine.
+class FontFaces {
+ public:
+  virtual ~FontFaces() = default;
+  // Opens the face at the size on first request; nullptr (after logging)
+  // when it cannot.
+  virtual Font* Get(const std::string& name, int pixelSize) = 0;
+};
+
+// Installed by the window system's init; made on the first text.
+void SetFontFaces(Engine& engine, std::function<std::unique_ptr<FontFaces>()> make);
 
 }  // namespace platform

@@ -34,29 +34,17 @@ struct Walk {
   }
 };
 
+}  // namespace
+
 void DrawUi(std::vector<ScreenQuad>& out) {
   if (!Engine::Exists()) return;
   ForEachGraphic([&out](const UiVisit& v) { v.graphic.Draw(v.state, out); });
 }
 
-// The UI goes first among the overlays; later layers draw over it.
-const bool kUiOverlay = [] {
-  ScreenOverlay::AddProvider(0, DrawUi);
-  return true;
-}();
-
-// Pointer events look at the UI before the 3D world.
-const bool kUiPicker = [] {
-  Engine::AddModule([](Engine&) {
-    SetPointerPicker(PickerLayer::Ui, [](Vector2 screenPosition) -> SceneObject* {
-      Graphic* graphic = RaycastUi(screenPosition);
-      return graphic != nullptr ? graphic->GetSceneObject() : nullptr;
-    });
-  });
-  return true;
-}();
-
-}  // namespace
+SceneObject* UiObjectUnderPointer(Vector2 screenPosition) {
+  Graphic* graphic = RaycastUi(screenPosition);
+  return graphic != nullptr ? graphic->GetSceneObject() : nullptr;
+}
 
 void ForEachGraphic(const std::function<void(const UiVisit&)>& visit) {
   for (const Canvas* canvas : Canvas::RootCanvases()) {

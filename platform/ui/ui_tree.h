@@ -7,6 +7,7 @@
 #include "platform/ui/graphic.h"
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -22,5 +23,10 @@ void ForEachGraphic(const std::function<void(const UiVisit&)>& visit);
 // The topmost graphic under the screen point that takes pointer rays, or
 // nullptr.
 Graphic* RaycastUi(Vector2 screenPosition);
+
+// The UI's screen overlay: every graphic's quads in drawing order.
+void DrawUi(std::vector<ScreenQuad>& out);
+// The UI's pointer picker: the object of RaycastUi's graphic, or nullptr.
+SceneObject* UiObjectUnderPointer(Vector2 screenPosition);
 
 }  // namespace platform

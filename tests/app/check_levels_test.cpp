@@ -20,6 +20,7 @@ TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTi
   options.assetsFolder = LIPSTICK_ASSETS_DIR;
   options.userFolder = user;
   options.headless = true;
+  options.modules = testing_support::SuiteModules();
   {
     platform::Engine engine(options);
     const auto checks = app::CheckAllLevels(engine);

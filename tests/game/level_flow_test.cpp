@@ -95,6 +95,7 @@ class LevelFlowTest : public ::testing::Test {
     options.userFolder = user;
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     return std::make_unique<Engine>(options);
   }
 

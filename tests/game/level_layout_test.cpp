@@ -33,6 +33,7 @@ class LevelLayoutTest : public ::testing::TestWithParam<const char*> {
     options.userFolder = user_;
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     options.device = GetParam();
     engine_ = std::make_unique<Engine>(options);
   }

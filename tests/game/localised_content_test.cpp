@@ -47,6 +47,7 @@ class LocalisedContentTest : public ::testing::Test {
     options.userFolder = user_;
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     engine_ = std::make_unique<platform::Engine>(options);
   }
   static const LocalizationMgr::Table& TableOf(SystemLanguage language) {

@@ -63,6 +63,7 @@ TEST(TestStage, TransformRotateSpinsAboutTheWorldsAxisOrItsOwn) {
   options.userFolder = user;
   options.clock = std::make_shared<ManualClock>();
   options.headless = true;
+  options.modules = testing_support::SuiteModules();
   {
     platform::Engine engine(options);
     engine.GetStages().Load("SampleScene");

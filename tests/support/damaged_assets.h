@@ -54,6 +54,7 @@ class DamagedAssets {
     options.userFolder = UserFolder();
     options.clock = std::make_shared<platform::ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
     return std::make_unique<platform::Engine>(options);

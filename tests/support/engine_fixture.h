@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/storage/storage.h"
+#include "support/suite_modules.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -66,6 +68,8 @@ class EngineTest : public ::testing::Test {
       options.userFolder = UserFolder();
       options.clock = std::make_shared<platform::ManualClock>();
       options.headless = true;  // tests never open a window on a developer's desktop
+      options.modules = SuiteModules();
+      options.modules.insert(options.modules.end(), testModules_.begin(), testModules_.end());
       engine_ = std::make_unique<platform::Engine>(options);
     }
     return *engine_;
@@ -76,9 +80,15 @@ class EngineTest : public ::testing::Test {
     Engine();
   }
 
+  // The test's own types (components and assets its stages name), registered
+  // by every engine the fixture makes after the suite's modules. Call before
+  // the first Engine().
+  void AddTestModule(platform::ModuleInit init) { testModules_.push_back(init); }
+
   platform::LogCapture log_;
 
  private:
+  std::vector<platform::ModuleInit> testModules_;
   std::filesystem::path root_;
   std::unique_ptr<platform::Engine> engine_;
 };

@@ -21,7 +21,7 @@
 // Pairs: an overlap filter lets the broadphase make pairs only where a
 // trigger takes part, and contacts come from the dispatcher's manifolds
 // (distance <= 0), since a broadphase overlap only compares bounding boxes.
-#include "platform/physics/collision_world.h"
+#include "platform/physics/bullet/collision_world.h"
 
 #include "platform/base/log.h"
 #include "platform/physics/collider.h"
@@ -153,9 +153,27 @@ btDefaultCollisionConstructionInfo SmallPools() {
   return info;
 }
 
+class BulletCollisionWorld final : public CollisionWorld {
+ public:
+  BulletCollisionWorld();
+  ~BulletCollisionWorld() override;
+
+  void Add(Collider* collider) override;
+  void Remove(Collider* collider) override;
+  size_t ColliderCount() const override;
+  bool HasTriggers() const override;
+  std::vector<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                  bool all) override;
+  std::vector<std::pair<Collider*, Collider*>> TouchingTriggerPairs() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 }  // namespace
 
-struct CollisionWorld::Impl {
+struct BulletCollisionWorld::Impl {
   struct Entry {
     Collider* collider = nullptr;
     size_t index = 0;  // in `entries`
@@ -397,21 +415,21 @@ struct CollisionWorld::Impl {
   }
 };
 
-CollisionWorld::CollisionWorld() : impl_(std::make_unique<Impl>()) {}
-CollisionWorld::~CollisionWorld() = default;
+BulletCollisionWorld::BulletCollisionWorld() : impl_(std::make_unique<Impl>()) {}
+BulletCollisionWorld::~BulletCollisionWorld() = default;
 
-void CollisionWorld::Add(Collider* collider) {
-  if (impl_->EntryOf(collider, collider->worldPlace_) != nullptr) return;
+void BulletCollisionWorld::Add(Collider* collider) {
+  if (impl_->EntryOf(collider, PlaceOf(*collider)) != nullptr) return;
   auto entry = std::make_unique<Impl::Entry>();
   entry->collider = collider;
   entry->index = impl_->entries.size();
-  collider->worldPlace_ = entry->index;
+  PlaceOf(*collider) = entry->index;
   impl_->entries.push_back(std::move(entry));
   impl_->colliders.push_back(collider);
 }
 
-void CollisionWorld::Remove(Collider* collider) {
-  Impl::Entry* entry = impl_->EntryOf(collider, collider->worldPlace_);
+void BulletCollisionWorld::Remove(Collider* collider) {
+  Impl::Entry* entry = impl_->EntryOf(collider, PlaceOf(*collider));
   if (entry == nullptr) return;
   impl_->LeaveWorld(*entry);
   const size_t place = entry->index;
@@ -419,18 +437,18 @@ void CollisionWorld::Remove(Collider* collider) {
   impl_->entries[place].reset();
   if (++impl_->holes > 64 && impl_->holes * 2 > impl_->entries.size()) {
     impl_->CloseHoles();
-    for (const auto& moved : impl_->entries) moved->collider->worldPlace_ = moved->index;
+    for (const auto& moved : impl_->entries) PlaceOf(*moved->collider) = moved->index;
   }
 }
 
-size_t CollisionWorld::ColliderCount() const { return impl_->entries.size() - impl_->holes; }
+size_t BulletCollisionWorld::ColliderCount() const { return impl_->entries.size() - impl_->holes; }
 
-bool CollisionWorld::HasTriggers() const {
+bool BulletCollisionWorld::HasTriggers() const {
   return std::any_of(impl_->colliders.begin(), impl_->colliders.end(),
                      [](const Collider* collider) { return collider != nullptr && collider->isTrigger; });
 }
 
-std::vector<RaycastHit> CollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+std::vector<RaycastHit> BulletCollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                                 bool all) {
   if (ColliderCount() == 0 || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0)) return {};
   impl_->SyncAll();
@@ -451,7 +469,7 @@ std::vector<RaycastHit> CollisionWorld::Raycast(Vector3 origin, Vector3 directio
   return hits;
 }
 
-std::vector<std::pair<Collider*, Collider*>> CollisionWorld::TouchingTriggerPairs() {
+std::vector<std::pair<Collider*, Collider*>> BulletCollisionWorld::TouchingTriggerPairs() {
   if (ColliderCount() == 0) return {};
   impl_->SyncAll();
   impl_->world.performDiscreteCollisionDetection();
@@ -474,5 +492,7 @@ std::vector<std::pair<Collider*, Collider*>> CollisionWorld::TouchingTriggerPair
   }
   return {pairs.begin(), pairs.end()};
 }
+
+std::unique_ptr<CollisionWorld> MakeBulletCollisionWorld() { return std::make_unique<BulletCollisionWorld>(); }
 
 }  // namespace platform

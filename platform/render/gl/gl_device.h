@@ -1,4 +1,4 @@
-// The OpenGL 3.3 renderer of one engine (kept as an engine service): the
+// The OpenGL 3.3 renderer of one engine (the engine's graphics device): the
 // draw program, the GPU copies of meshes, textures and render
 // targets, and the screen's framebuffer. Everything here runs on the main
 // thread with the engine's context current.
@@ -14,6 +14,7 @@
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_textures.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"
@@ -29,32 +30,26 @@ class Texture2D;
 
 namespace platform::gl {
 
-class Device {
+class Device final : public GraphicsDevice {
  public:
   Device() = default;
-  ~Device();
+  ~Device() override;
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;
 
-  // Opens on the first call; false for good once opening has failed.
-  bool Open(bool headless);
-  bool IsOpen() const { return open_; }
-  bool Headless() const { return surface_->Headless(); }
-  int RefreshRate() const { return surface_->RefreshRate(); }
+  bool Open(bool headless) override;
+  bool IsOpen() const override { return open_; }
+  bool Headless() const override { return surface_->Headless(); }
+  int RefreshRate() const override { return surface_->RefreshRate(); }
 
-  // Into the camera's target or the screen; only inside `region` when given.
-  void RenderCamera(const Camera& camera, std::optional<RectInt> region);
-  // Clears the screen, draws the cameras by depth and the overlay and shows
-  // the result.
-  void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay);
-  void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
-  void Blit(const Texture2D& source, RenderTarget& destination);
-  // Sends what changed in the texture to the GPU now.
-  void Upload(const Texture2D& texture) { textures_.Bind(&texture); }
-  void Release(const RenderTarget& target) { targets_.Release(target); }
-  void Finish() const;
-  // Frees the GPU copies of what has been destroyed.
-  void Sweep();
+  void RenderCamera(const Camera& camera, std::optional<RectInt> region) override;
+  void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) override;
+  void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) override;
+  void Blit(const Texture2D& source, RenderTarget& destination) override;
+  void Upload(const Texture2D& texture) override { textures_.Bind(&texture); }
+  void Release(const RenderTarget& target) override { targets_.Release(target); }
+  void Finish() const override;
+  void Sweep() override;
 
  private:
   Framebuffer& ScreenBuffer();

@@ -5,7 +5,7 @@
 // engine on SDL's audio thread. With SDL_AUDIODRIVER=dummy or disk the thread
 // runs in real time with no sound. Capture, device selection and hot-plug
 // events are not supported.
-#include "platform/audio/audio.h"
+#include "platform/window/sdl/sdl_audio.h"
 
 #include "platform/base/log.h"
 
@@ -72,7 +72,7 @@ class SdlAudioOutput final : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenAudioOutput(AudioEngine& engine) {
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioEngine& engine) {
   auto output = std::make_unique<SdlAudioOutput>(engine);
   if (!output->Open()) return nullptr;
   return output;

@@ -9,7 +9,7 @@
 // renderer for a bold face; a glyph is placed on the baseline of the face it
 // comes from. Limitations: no kerning, no shaping (one code point, one
 // glyph: scripts that join or combine letters are not drawn correctly).
-#include "platform/ui/font.h"
+#include "platform/window/sdl/sdl_fonts.h"
 
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
@@ -89,34 +89,20 @@ std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
   return std::nullopt;
 }
 
-// Every font of one engine, and SDL_ttf's initialisation with them. The
-// fonts share their atlas pages: a few texts in each of many sizes fill one
-// page rather than a page each.
-class FontLibrary {
+class SdlFont final : public Font {
  public:
-  // SDL_ttf counts its initialisations, so each engine takes and drops its own.
-  FontLibrary() : ready_(TTF_Init() == 0) {
-    if (!ready_) Log::Error("Font: SDL_ttf cannot start: {}", TTF_GetError());
+  ~SdlFont() override {
+    for (TTF_Font* fallback : fallbacks)
+      if (fallback != nullptr) TTF_CloseFont(fallback);
+    if (face != nullptr) TTF_CloseFont(face);
   }
-  ~FontLibrary() {
-    fonts_.clear();
-    if (ready_) TTF_Quit();
-  }
-  FontLibrary(const FontLibrary&) = delete;
-  FontLibrary& operator=(const FontLibrary&) = delete;
 
-  Font* Get(const std::string& name, int pixelSize);
+  int PixelSize() const override { return pixelSize; }
+  float Ascent() const override { return static_cast<float>(TTF_FontAscent(face)); }
+  float LineHeight() const override { return static_cast<float>(TTF_FontLineSkip(face)); }
+  const Glyph& GetGlyph(char32_t codepoint) override;
+  bool HasGlyph(char32_t codepoint) override;
 
- private:
-  bool ready_;
-  std::vector<AtlasPage> pages_;
-  std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
-  std::set<std::string> reported_;
-};
-
-}  // namespace
-
-struct Font::Impl {
   std::string name;
   int pixelSize = 0;
   TTF_Font* face = nullptr;
@@ -127,12 +113,6 @@ struct Font::Impl {
   std::vector<AtlasPage>* pages = nullptr;  // the library's, shared by its fonts
   std::unordered_map<char32_t, Glyph> glyphs;
 
-  ~Impl() {
-    for (TTF_Font* fallback : fallbacks)
-      if (fallback != nullptr) TTF_CloseFont(fallback);
-    if (face != nullptr) TTF_CloseFont(face);
-  }
-
   // The face that has the code point: this font's, else a fallback's, else
   // this font's (which then draws its missing-glyph box).
   TTF_Font* FaceFor(Uint32 code);
@@ -142,7 +122,35 @@ struct Font::Impl {
   bool Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph);
 };
 
-TTF_Font* Font::Impl::FaceFor(Uint32 code) {
+// Every font of one engine, and SDL_ttf's initialisation with them. The
+// fonts share their atlas pages: a few texts in each of many sizes fill one
+// page rather than a page each.
+class FontLibrary final : public FontFaces {
+ public:
+  // SDL_ttf counts its initialisations, so each engine takes and drops its own.
+  FontLibrary() : ready_(TTF_Init() == 0) {
+    if (!ready_) Log::Error("Font: SDL_ttf cannot start: {}", TTF_GetError());
+  }
+  ~FontLibrary() override {
+    fonts_.clear();
+    if (ready_) TTF_Quit();
+  }
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  Font* Get(const std::string& name, int pixelSize) override;
+
+ private:
+  bool ready_;
+  std::vector<AtlasPage> pages_;
+  std::map<std::pair<std::string, int>, std::unique_ptr<SdlFont>> fonts_;
+  std::set<std::string> reported_;
+};
+
+}  // namespace
+
+
+TTF_Font* SdlFont::FaceFor(Uint32 code) {
   if (TTF_GlyphIsProvided32(face, code) != 0) return face;
   if (!fallbacksOpened) {
     fallbacksOpened = true;
@@ -158,7 +166,7 @@ TTF_Font* Font::Impl::FaceFor(Uint32 code) {
   return face;
 }
 
-Glyph Font::Impl::Render(char32_t codepoint) {
+Glyph SdlFont::Render(char32_t codepoint) {
   Glyph glyph;
   const auto code = static_cast<Uint32>(codepoint);
   TTF_Font* source = FaceFor(code);
@@ -193,7 +201,7 @@ Glyph Font::Impl::Render(char32_t codepoint) {
   return glyph;
 }
 
-bool Font::Impl::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
+bool SdlFont::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
   int x = 0, y = 0;
   if (pages->empty() || !pages->back().Place(crop.w, crop.h, x, y)) {
     pages->push_back({NewPage(pages->size())});
@@ -220,26 +228,15 @@ bool Font::Impl::Pack(const SDL_Surface& surface, SDL_Rect crop, Glyph& glyph) {
   return true;
 }
 
-Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-Font::~Font() = default;
-
-int Font::PixelSize() const { return impl_->pixelSize; }
-float Font::Ascent() const { return static_cast<float>(TTF_FontAscent(impl_->face)); }
-float Font::LineHeight() const { return static_cast<float>(TTF_FontLineSkip(impl_->face)); }
-
-const Glyph& Font::GetGlyph(char32_t codepoint) {
-  auto found = impl_->glyphs.find(codepoint);
-  if (found != impl_->glyphs.end()) return found->second;
-  return impl_->glyphs.emplace(codepoint, impl_->Render(codepoint)).first->second;
+const Glyph& SdlFont::GetGlyph(char32_t codepoint) {
+  auto found = glyphs.find(codepoint);
+  if (found != glyphs.end()) return found->second;
+  return glyphs.emplace(codepoint, Render(codepoint)).first->second;
 }
 
-bool Font::HasGlyph(char32_t codepoint) {
-  TTF_Font* source = impl_->FaceFor(static_cast<Uint32>(codepoint));
+bool SdlFont::HasGlyph(char32_t codepoint) {
+  TTF_Font* source = FaceFor(static_cast<Uint32>(codepoint));
   return TTF_GlyphIsProvided32(source, static_cast<Uint32>(codepoint)) != 0;
-}
-
-Font* Font::Get(const std::string& name, int pixelSize) {
-  return Engine::Current().Service<FontLibrary>().Get(name, std::clamp(pixelSize, 1, 1024));
 }
 
 namespace {
@@ -255,14 +252,16 @@ Font* FontLibrary::Get(const std::string& name, int pixelSize) {
     Log::Error("Font: cannot open the font '{}'{}", name, file ? fmt::format(": {}", TTF_GetError()) : "");
     return nullptr;
   }
-  auto impl = std::make_unique<Font::Impl>();
-  impl->name = name;
-  impl->pixelSize = pixelSize;
-  impl->face = face;
-  impl->pages = &pages_;
-  return fonts_.emplace(key, std::make_unique<Font>(std::move(impl))).first->second.get();
+  auto font = std::make_unique<SdlFont>();
+  font->name = name;
+  font->pixelSize = pixelSize;
+  font->face = face;
+  font->pages = &pages_;
+  return fonts_.emplace(key, std::move(font)).first->second.get();
 }
 
 }  // namespace
+
+std::unique_ptr<FontFaces> MakeSdlFontFaces() { return std::make_unique<FontLibrary>(); }
 
 }  // namespace platform

@@ -202,37 +202,4 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int sc
   }
 }
 
-namespace {
-
-// The engine's window. Made when the engine is, so that it is destroyed after
-// the graphics device, which is made on first use.
-struct WindowService {
-  std::unique_ptr<SdlWindow> window;
-};
-
-const bool kWindowModule = [] {
-  Engine::AddModule([](Engine& engine) {
-    engine.Service<WindowService>();
-    engine.AddFrameHook(FramePhase::Events, [&engine] {
-      const auto& window = engine.Service<WindowService>().window;
-      if (window == nullptr || !window->IsOpen()) return;
-      std::vector<InputEvent> events;
-      window->PollEvents(events, Screen::Width(), Screen::Height());
-      for (const InputEvent& event : events) Input::Queue(event);
-    });
-  });
-  return true;
-}();
-
-}  // namespace
-
-RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error) {
-  auto& window = Engine::Current().Service<WindowService>().window;
-  if (window == nullptr) {
-    window = std::make_unique<SdlWindow>();
-    if (!window->Open(screenWidth, screenHeight, headless, error)) window.reset();
-  }
-  return window.get();
-}
-
 }  // namespace platform

@@ -36,6 +36,7 @@ LIPSTICK_REGISTER(Other, "Tests.Core.Other");
 class ObjectUtilTest : public testing_support::EngineTest {
  protected:
   ObjectUtilTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Marker, Other>(); });
     WriteResource("props/post.template.json", R"({"objects": [{"name": "Post", "position": [1, 2, 3],
       "components": [{"type": "Tests.Core.Marker", "tag": 7}], "children": [{"name": "Cap"}]}]})");
     Engine();

@@ -143,6 +143,7 @@ size_t CountOf(const std::vector<std::string>& calls, const std::string& call) {
 class AnimationTest : public testing_support::EngineTest {
  protected:
   AnimationTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<EventRecorder>(); });
     Engine();
     actor_ = SceneObject::Create("Actor");
     arm_ = SceneObject::Create("arm");

@@ -85,7 +85,10 @@ using Events = std::vector<std::string>;
 // Input sent through the engine, one event per frame.
 class PointerInputTest : public testing_support::EngineTest {
  protected:
-  PointerInputTest() { PointerRecorder::Events().clear(); }
+  PointerInputTest() {
+    PointerRecorder::Events().clear();
+    AddTestModule([](platform::Engine& e) { e.Types().Add<PointerRecorder, Pressable, Counter>(); });
+  }
 
   void Send(InputEvent event) {
     Input::Queue(event);

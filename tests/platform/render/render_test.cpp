@@ -358,8 +358,7 @@ TEST_F(RenderTest, AMaterialAssetsProblemsNameTheFileAndTheField) {
 TEST_F(RenderTest, OverlayQuadsDrawOverTheCamerasWithClipping) {
   static bool overlayOn = false;
   static Texture2D* overlayTexture = nullptr;
-  // Providers live for the process; this one draws only during this test.
-  ScreenOverlay::AddProvider(1000, [](std::vector<ScreenQuad>& out) {
+  ScreenOverlay::AddProvider(Engine(), [](std::vector<ScreenQuad>& out) {
     if (!overlayOn) return;
     out.push_back({Rect{10, 20, 100, 50}, Color::Red(), nullptr, Rect{0, 0, 1, 1}, Rect{}});
     out.push_back(

@@ -269,8 +269,8 @@ TEST_F(SpriteTest, ASpriteIsATextureRectWithItsUvRectAndNativeSize) {
   EXPECT_EQ(sprite->Pivot(), (Vector2{0, 1}));
   EXPECT_EQ(sprite->PixelsPerUnit(), 50.0f);
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
-  EXPECT_EQ(TypeRegistry::Find("Sprite"), &Sprite::StaticType());
-  EXPECT_EQ(TypeRegistry::Find("Texture2D"), &Texture2D::StaticType());
+  EXPECT_EQ(Engine().Types().Find("Sprite"), &Sprite::StaticType());
+  EXPECT_EQ(Engine().Types().Find("Texture2D"), &Texture2D::StaticType());
 }
 
 TEST_F(SpriteTest, ARectOutsideTheTextureIsClippedWithAnError) {

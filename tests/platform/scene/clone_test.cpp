@@ -60,6 +60,7 @@ class CloneTest : public testing_support::EngineTest {
  protected:
   CloneTest() {
     wakes = 0;
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Linker, Settings>(); });
     Engine();
   }
 };
@@ -153,8 +154,8 @@ TEST_F(CloneTest, DataAssetsLoadFromJsonOrStartWithDefaultsAndCloneIndependently
 }
 
 TEST_F(CloneTest, TypesAreKnownBySimpleAndFullNames) {
-  const TypeInfo* bySimple = TypeRegistry::Find("Linker");
-  const TypeInfo* byFull = TypeRegistry::Find("Tests.Deep.Linker");
+  const TypeInfo* bySimple = Engine().Types().Find("Linker");
+  const TypeInfo* byFull = Engine().Types().Find("Tests.Deep.Linker");
   ASSERT_NE(bySimple, nullptr);
   EXPECT_EQ(bySimple, byFull);
   EXPECT_EQ(bySimple->simpleName, "Linker");

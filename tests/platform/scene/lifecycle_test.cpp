@@ -283,6 +283,7 @@ TEST(EngineStart, EveryNewEngineRunsTheRegisteredResetsBeforeItsModulesAttach) {
   options.userFolder = folder / "user";
   options.clock = std::make_shared<ManualClock>();
   options.headless = true;
+  options.modules = testing_support::SuiteModules();
   { platform::Engine first(options); }
   EXPECT_EQ(order, (std::vector<std::string>{"reset"})) << "a reset registered by a reset waits for the next engine";
   { platform::Engine second(options); }

@@ -73,6 +73,7 @@ const char* kLevel = R"({
 class StageTest : public testing_support::EngineTest {
  protected:
   StageTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Spinner, SelfRemover>(); });
     WriteBuildList(R"({"stages": ["Level", "Other"]})");
     WriteStage("Level", kLevel);
     WriteStage("Other", R"({"objects": [{"name": "Other Root"}]})");

@@ -291,6 +291,7 @@ class PublisherSdkDeviceTest : public PublisherSdkTest {
     options.userFolder = UserFolder();
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     options.device = "iphone-x";
     engine_ = std::make_unique<platform::Engine>(options);
   }

@@ -95,7 +95,12 @@ class Inventory : public platform::DataAsset {
 };
 LIPSTICK_REGISTER(Inventory, "Tests.Core.Inventory");
 
-class SerializableCollectionsTest : public testing_support::EngineTest {};
+class SerializableCollectionsTest : public testing_support::EngineTest {
+ protected:
+  SerializableCollectionsTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Inventory>(); });
+  }
+};
 
 TEST_F(SerializableCollectionsTest, LoadingPairsKeysWithValuesUpToTheShorterList) {
   WriteResource("shop.asset.json", R"({"type": "Tests.Core.Inventory",

@@ -52,6 +52,11 @@ const char* kAllOn = R"({"type": "Brenn.Core.CommonDebugData", "settings": {"god
 
 class DebugSettingsTest : public testing_support::EngineTest {
  protected:
+  DebugSettingsTest() {
+    AddTestModule([](platform::Engine& e) {
+      e.Types().Add<Tests::First::ProbeData, Tests::Second::ProbeData, Tests::ToolData>();
+    });
+  }
   void WriteSettings(bool enabled, const std::string& modules, const std::string& editorOnly = "") {
     WriteResource("debug/debug_settings.asset.json",
                   std::string(R"({"type": "Brenn.Core.DebugSettings", "isEnabled": )") + (enabled ? "true" : "false") +

@@ -133,6 +133,9 @@ using Calls = std::vector<std::string>;
 class SingletonTest : public testing_support::EngineTest {
  protected:
   SingletonTest() {
+    AddTestModule([](platform::Engine& e) {
+      e.Types().Add<GlobalMono, LocalMono, LoneMono, TemplateMono, NothingMono, Bystander, Settings, Tuning>();
+    });
     calls.clear();
     flakyWorks = false;
     WriteStage("A", Placed("A", "Tests.Core.GlobalMono"));

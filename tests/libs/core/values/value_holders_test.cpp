@@ -148,7 +148,12 @@ class Tunables : public platform::DataAsset {
 };
 LIPSTICK_REGISTER(Tunables, "Tests.Core.Tunables");
 
-class ValueHoldersAssetTest : public testing_support::EngineTest {};
+class ValueHoldersAssetTest : public testing_support::EngineTest {
+ protected:
+  ValueHoldersAssetTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Tunables>(); });
+  }
+};
 
 TEST_F(ValueHoldersAssetTest, HoldersLoadFromAnAssetAndCopyThroughTheSameFields) {
   WriteResource("tunables.asset.json", R"({"type": "Tests.Core.Tunables",

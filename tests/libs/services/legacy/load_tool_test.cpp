@@ -49,6 +49,7 @@ using Stay = LoadTool::TransStayOption;
 class LoadToolTest : public testing_support::EngineTest {
  protected:
   LoadToolTest() {
+    AddTestModule([](platform::Engine& e) { e.Types().Add<Marker, DuringFrame, AbstractPart>(); });
     WriteResource("props/box.template.json", R"({"objects": [{"name": "Box", "position": [1, 2, 3],
         "rotation": [0, 90, 0], "scale": [2, 2, 2], "components": [{"type": "Tests.Services.Marker"}],
         "children": [{"name": "Lid", "active": false, "components": [{"type": "Tests.Services.Marker"}]}]}]})");

@@ -32,6 +32,7 @@ class ShippedTablesTest : public ::testing::Test {
     options.userFolder = user_;
     options.clock = std::make_shared<ManualClock>();
     options.headless = true;
+    options.modules = testing_support::SuiteModules();
     engine_ = std::make_unique<Engine>(options);
   }
   ~ShippedTablesTest() override {

@@ -1,10 +1,10 @@
-// The Graphics facade over the engine's OpenGL device, and the render step
-// that every engine gets.
+// The Graphics facade over the engine's graphics device.
 #include "platform/render/graphics.h"
 
+#include "platform/base/log.h"
 #include "platform/base/object_registry.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/gl_device.h"
+#include "platform/render/graphics_device.h"
 #include "platform/render/png.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_target.h"
@@ -28,12 +28,35 @@ bool WantsHeadless() {
   return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
 }
 
-gl::Device& Device() { return Engine::Current().Service<gl::Device>(); }
+// The backend's factory and, once made, its device.
+struct DeviceSlot {
+  GraphicsDeviceFactory make;
+  std::unique_ptr<GraphicsDevice> device;
+  bool reportedMissing = false;
+};
+
+// The device, made on first need; nullptr without a backend.
+GraphicsDevice* MadeDevice() {
+  DeviceSlot& slot = Engine::Current().Service<DeviceSlot>();
+  if (slot.device == nullptr && slot.make) slot.device = slot.make();
+  if (slot.device == nullptr && !slot.reportedMissing) {
+    slot.reportedMissing = true;
+    Log::Warning("Graphics: no graphics device is registered (a backend's init, such as RegisterGlDevice): "
+               "nothing is drawn or read");
+  }
+  return slot.device.get();
+}
+
+// The device if it is open, without making or opening it.
+GraphicsDevice* OpenedDevice() {
+  const auto* slot = Engine::Current().FindService<DeviceSlot>();
+  return slot != nullptr && slot->device != nullptr && slot->device->IsOpen() ? slot->device.get() : nullptr;
+}
 
 // The device, opened if need be; nullptr when it cannot be.
-gl::Device* OpenDevice() {
-  gl::Device& device = Device();
-  return device.Open(WantsHeadless()) ? &device : nullptr;
+GraphicsDevice* OpenDevice() {
+  GraphicsDevice* device = MadeDevice();
+  return device != nullptr && device->Open(WantsHeadless()) ? device : nullptr;
 }
 
 // What the screen holds, for headless engines that draw it only when it is read.
@@ -45,7 +68,7 @@ struct ScreenDrawing {
 ScreenDrawing& State() { return Engine::Current().Service<ScreenDrawing>(); }
 
 // The drawing of one frame: cameras, then the overlay.
-void DrawScreen(gl::Device* device) {
+void DrawScreen(GraphicsDevice* device) {
   std::vector<Camera*> cameras = ActiveCameras();
   const std::vector<ScreenQuad> overlay = ScreenOverlay::Collect();
   State().stale = false;
@@ -57,29 +80,25 @@ void DrawScreen(gl::Device* device) {
 
 // The open device with the screen showing the stage (drawn now if its
 // frames were skipped), or nullptr.
-gl::Device* DeviceWithScreen() {
-  gl::Device* device = OpenDevice();
+GraphicsDevice* DeviceWithScreen() {
+  GraphicsDevice* device = OpenDevice();
   if (device != nullptr && State().stale) DrawScreen(device);
   return device;
 }
 
-const bool kRenderStep = [] {
-  Engine::AddModule([](Engine& engine) { engine.AddFrameHook(FramePhase::Render, [] { Graphics::RenderFrame(); }); });
-  return true;
-}();
-
 }  // namespace
+
+void SetGraphicsDevice(Engine& engine, GraphicsDeviceFactory make) {
+  engine.Service<DeviceSlot>().make = std::move(make);
+}
 
 bool Graphics::Open() { return OpenDevice() != nullptr; }
 
-bool Graphics::IsOpen() {
-  const auto* device = Engine::Current().FindService<gl::Device>();
-  return device != nullptr && device->IsOpen();
-}
+bool Graphics::IsOpen() { return OpenedDevice() != nullptr; }
 
-bool Graphics::Headless() { return IsOpen() ? Device().Headless() : WantsHeadless(); }
+bool Graphics::Headless() { return IsOpen() ? OpenedDevice()->Headless() : WantsHeadless(); }
 
-int Graphics::RefreshRate() { return IsOpen() ? Device().RefreshRate() : 60; }
+int Graphics::RefreshRate() { return IsOpen() ? OpenedDevice()->RefreshRate() : 60; }
 
 void Graphics::RenderCamera(const Camera& camera) {
   if (auto* device = OpenDevice()) device->RenderCamera(camera, std::nullopt);
@@ -93,11 +112,11 @@ void Graphics::RenderFrame() {
   ScreenDrawing& screen = State();
   if (Headless() && !screen.drawNext && !Engine::Current().Options().drawUnseenFrames) {
     screen.stale = true;
-    if (IsOpen()) Device().Sweep();
+    if (GraphicsDevice* device = OpenedDevice()) device->Sweep();
     return;
   }
   screen.drawNext = false;
-  DrawScreen(IsOpen() ? &Device() : nullptr);
+  DrawScreen(OpenedDevice());
 }
 
 void Graphics::DrawNextFrame() { State().drawNext = true; }
@@ -117,7 +136,7 @@ void Graphics::Upload(const Texture2D& texture) {
 
 void Graphics::Release(const RenderTarget& target) {
   // Nothing to free before the device exists.
-  if (IsOpen()) Device().Release(target);
+  if (GraphicsDevice* device = OpenedDevice()) device->Release(target);
 }
 
 bool Graphics::SaveScreen(const std::filesystem::path& file, PngCompression compression) {
@@ -133,7 +152,7 @@ bool Graphics::SaveScreen(const std::filesystem::path& file, PngCompression comp
 }
 
 void Graphics::Finish() {
-  if (IsOpen()) Device().Finish();
+  if (GraphicsDevice* device = OpenedDevice()) device->Finish();
 }
 
 }  // namespace platform

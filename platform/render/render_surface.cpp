@@ -1,0 +1,26 @@
+#include "platform/render/render_surface.h"
+
+#include "platform/scene/engine.h"
+
+namespace platform {
+
+namespace {
+struct SurfaceOpener {
+  RenderSurfaceOpener open;
+};
+}  // namespace
+
+void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open) {
+  engine.Service<SurfaceOpener>().open = std::move(open);
+}
+
+RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error) {
+  const auto* opener = Engine::Current().FindService<SurfaceOpener>();
+  if (opener == nullptr || !opener->open) {
+    error = "no window system is registered (a backend's init, such as RegisterSdlWindow)";
+    return nullptr;
+  }
+  return opener->open(screenWidth, screenHeight, headless, error);
+}
+
+}  // namespace platform
