@@ -46,18 +46,9 @@ std::string LayerOf(const Layers& layers, const std::string& path) {
   return best;
 }
 
-// The layers a use names: the layer of that folder, or, for a folder that is
-// not a layer itself ("platform"), every layer inside it.
-std::vector<std::string> UsedLayers(const Layers& layers, const std::string& used) {
-  if (layers.count(used)) return {used};
-  std::vector<std::string> inside;
-  for (const auto& [folder, uses] : layers)
-    if (Within(folder, used)) inside.push_back(folder);
-  return inside;
-}
-
 // The folders a layer may include: itself and, through its uses, the used
-// layers and what those use in turn.
+// layers and what those use in turn. A use names one layer: a use of the
+// engine lists its modules, so that it does not reach the backends.
 std::set<std::string> Reachable(const Layers& layers, const std::string& from) {
   std::set<std::string> seen{from};
   std::vector<std::string> open{from};
@@ -65,10 +56,15 @@ std::set<std::string> Reachable(const Layers& layers, const std::string& from) {
     const std::string layer = open.back();
     open.pop_back();
     for (const std::string& used : layers.at(layer))
-      for (const std::string& folder : UsedLayers(layers, used))
-        if (seen.insert(folder).second) open.push_back(folder);
+      if (layers.count(used) && seen.insert(used).second) open.push_back(used);
   }
   return seen;
+}
+
+// Whether a file of the tree may include the project header at `included`.
+bool MayInclude(const Layers& layers, const std::string& file, const std::string& included) {
+  const std::string layer = LayerOf(layers, file);
+  return !layer.empty() && Reachable(layers, layer).count(LayerOf(layers, included)) > 0;
 }
 
 std::vector<fs::path> SourceFiles() {
@@ -93,15 +89,35 @@ TEST(LayeringTest, EveryLibraryIsInTheTableAndTheUsesFormNoCycle) {
   ASSERT_TRUE(layers.count("platform/base")) << "no layer table at " << LIPSTICK_LAYERS_FILE;
   for (const auto& [folder, uses] : layers) {
     for (const std::string& used : uses) {
-      const std::vector<std::string> usedLayers = UsedLayers(layers, used);
-      EXPECT_FALSE(usedLayers.empty()) << folder << " uses " << used << ", which holds no library";
-      for (const std::string& usedLayer : usedLayers)
-        EXPECT_FALSE(Reachable(layers, usedLayer).count(folder))
-            << folder << " uses " << usedLayer << ", which reaches back to it";
+      ASSERT_TRUE(layers.count(used)) << folder << " uses " << used << ", which is no library";
+      EXPECT_FALSE(Reachable(layers, used).count(folder)) << folder << " uses " << used << ", which reaches back to it";
     }
   }
   for (const fs::path& file : SourceFiles())
     EXPECT_FALSE(LayerOf(layers, Relative(file)).empty()) << Relative(file) << " belongs to no library";
+}
+
+TEST(LayeringTest, BackendsAreReachedOnlyFromTheirOwnModuleAndTheProgramsWiring) {
+  const Layers layers = ReadLayers();
+  const struct {
+    const char* file;
+    const char* included;
+    bool allowed;
+  } cases[] = {
+      {"game/tool_control.cpp", "platform/render/gl/gl_device.h", false},
+      {"game/tool_control.cpp", "platform/window/sdl/sdl_window.h", false},
+      {"libs/core/object_util.cpp", "platform/physics/bullet/collision_world.h", false},
+      {"platform/render/camera.cpp", "platform/render/gl/gl_device.h", false},
+      {"platform/modules/engine_modules.cpp", "platform/window/sdl/sdl_module.h", false},
+      {"platform/render/gl/gl_device.cpp", "platform/render/gl/gl_program.h", true},
+      {"platform/render/gl/gl_device.cpp", "platform/render/graphics_device.h", true},
+      {"app/module_list.cpp", "platform/render/gl/gl_module.h", true},
+      {"game/tool_control.cpp", "platform/render/graphics.h", true},
+      {"libs/ads/ads_manager.cpp", "libs/core/object_util.h", true},
+      {"libs/core/object_util.cpp", "libs/ads/ads_manager.h", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MayInclude(layers, c.file, c.included), c.allowed) << c.file << " including " << c.included;
 }
 
 TEST(LayeringTest, ProjectIncludesStayWithinWhatTheirFolderMayUse) {
@@ -109,17 +125,14 @@ TEST(LayeringTest, ProjectIncludesStayWithinWhatTheirFolderMayUse) {
   const std::regex projectInclude(R"re(^\s*#\s*include\s*"((platform|libs|game|app)/[^"]+)")re");
   for (const fs::path& file : SourceFiles()) {
     const std::string path = Relative(file);
-    const std::string layer = LayerOf(layers, path);
-    if (layer.empty()) continue;
-    const std::set<std::string> allowed = Reachable(layers, layer);
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch match;
       if (!std::regex_search(line, match, projectInclude)) continue;
-      const std::string target = LayerOf(layers, match[1].str());
-      EXPECT_TRUE(allowed.count(target)) << path << ":" << number << " includes " << match[1] << " of "
-                                         << target << ", which " << layer << " may not use";
+      EXPECT_TRUE(MayInclude(layers, path, match[1].str()))
+          << path << ":" << number << " includes " << match[1] << " of " << LayerOf(layers, match[1].str())
+          << ", which " << LayerOf(layers, path) << " may not use";
     }
   }
 }
