@@ -47,7 +47,8 @@ bool LoadStage(platform::Engine& engine, const std::string& stage) {
 
 platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless) {
   platform::EngineOptions engine;
-  engine.assetsFolder = options.assetsFolder.empty() ? std::filesystem::path(LIPSTICK_ASSETS_DIR) : options.assetsFolder;
+  engine.assetsFolder =
+      options.assetsFolder.empty() ? std::filesystem::path(LIPSTICK_ASSETS_DIR) : options.assetsFolder;
   engine.userFolder = options.userFolder;
   engine.screenWidth = options.screenWidth;
   engine.screenHeight = options.screenHeight;

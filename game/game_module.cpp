@@ -20,9 +20,10 @@
 
 void RegisterGame(platform::Engine& engine) {
   if (!engine.BeginModule("Game", {"Brenn.Core", "Services", "Ferrano.Layout", "FerranoAds", "paint"})) return;
-  engine.Types().Add<GameControl, LevelUI, PlateControl, ToolControl, PaletteBrushControl, Settlement, SmearEvent,
-                     RayPoint, RayPointSurface, Screenshot, TestMemory, AutoRotate, ButtonAll, LanguageSwitch,
-                     MixSwatch, WinMark, FollowWorld, PhotoFrameFit, PressFeedback, DragHint>();
+  engine.Types()
+      .Add<GameControl, LevelUI, PlateControl, ToolControl, PaletteBrushControl, Settlement, SmearEvent, RayPoint,
+           RayPointSurface, Screenshot, TestMemory, AutoRotate, ButtonAll, LanguageSwitch, MixSwatch, WinMark,
+           FollowWorld, PhotoFrameFit, PressFeedback, DragHint>();
   // Each run of the game counts its finished levels from nought.
   LevelAds::finishedLevels = 0;
 }

@@ -10,8 +10,8 @@ namespace Brenn::Core {
 
 void RegisterCore(platform::Engine& engine) {
   if (!engine.BeginModule("Brenn.Core", {"ui", "tween"})) return;
-  engine.Types().Add<DebugSettings, ModuleDebugDataRoot, EditorOnlyDebugDataRoot, CommonDebugData, FpsHud,
-                     TransformRotate>();
+  engine.Types()
+      .Add<DebugSettings, ModuleDebugDataRoot, EditorOnlyDebugDataRoot, CommonDebugData, FpsHud, TransformRotate>();
 }
 
 }  // namespace Brenn::Core

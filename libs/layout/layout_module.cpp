@@ -14,9 +14,9 @@ namespace Ferrano {
 
 void RegisterLayout(platform::Engine& engine) {
   if (!engine.BeginModule("Ferrano.Layout", {"ui", "physics", "tween"})) return;
-  engine.Types().Add<SafeAreaFitter, SafeAreaChildAntiFitter, ::LongPressOrClickEventTrigger,
-                     ::ComUiDragOperationControl, ::CommonColliderTrigger, ::CommonMarkRaycast,
-                     ::SetSortingLayer, ::PopupAnim>();
+  engine.Types()
+      .Add<SafeAreaFitter, SafeAreaChildAntiFitter, ::LongPressOrClickEventTrigger, ::ComUiDragOperationControl,
+           ::CommonColliderTrigger, ::CommonMarkRaycast, ::SetSortingLayer, ::PopupAnim>();
 }
 
 }  // namespace Ferrano

@@ -8,6 +8,7 @@
 
 void RegisterServices(platform::Engine& engine) {
   if (!engine.BeginModule("Services", {"Brenn.Core", "audio", "ui"})) return;
-  engine.Types().Add<SoundManagerPlayer, CommonSoundButton, Text_Localization, Image_Localization,
-                     Localization_View_Text, Localization_View_Image, BuildConfig>();
+  engine.Types()
+      .Add<SoundManagerPlayer, CommonSoundButton, Text_Localization, Image_Localization, Localization_View_Text,
+           Localization_View_Image, BuildConfig>();
 }

@@ -31,10 +31,10 @@ void RegisterAudio(Engine& engine) {
   if (!engine.BeginModule("audio", {"scene"})) return;
   engine.Types().Add<AudioClip, AudioSource, AudioMixer, AudioMixerGroup>();
   Resources& resources = engine.GetResources();
-  resources.AddLoader({&AudioClip::StaticType(), {".wav"},
-                       [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> {
-                         return LoadWav(file);
-                       }});
+  resources.AddLoader(
+      {&AudioClip::StaticType(),
+       {".wav"},
+       [](const std::filesystem::path& file, std::string_view) -> std::shared_ptr<Object> { return LoadWav(file); }});
   resources.AddLoader({&AudioMixer::StaticType(), {".mixer.json"}, LoadMixer});
   engine.Types().AddAssetCloner(AudioClip::StaticType(), CloneClip);
   engine.AddFrameHook(FramePhase::EndOfFrame, [&engine] {

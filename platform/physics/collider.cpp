@@ -39,15 +39,18 @@ struct WorldSlot {
 };
 }  // namespace
 
-void SetCollisionWorld(Engine& engine, CollisionWorldFactory make) { engine.Service<WorldSlot>().make = std::move(make); }
+void SetCollisionWorld(Engine& engine, CollisionWorldFactory make) {
+  engine.Service<WorldSlot>().make = std::move(make);
+}
 
 CollisionWorld* GetCollisionWorld(Engine& engine) {
   WorldSlot& slot = engine.Service<WorldSlot>();
   if (slot.world == nullptr && slot.make) slot.world = slot.make();
   if (slot.world == nullptr && !slot.reportedMissing) {
     slot.reportedMissing = true;
-    Log::Warning("Physics: no collision world is registered (a backend's init, such as RegisterBulletPhysics): "
-                 "colliders are left out, rays hit nothing");
+    Log::Warning(
+        "Physics: no collision world is registered (a backend's init, such as RegisterBulletPhysics): "
+        "colliders are left out, rays hit nothing");
   }
   return slot.world.get();
 }

@@ -41,8 +41,9 @@ GraphicsDevice* MadeDevice() {
   if (slot.device == nullptr && slot.make) slot.device = slot.make();
   if (slot.device == nullptr && !slot.reportedMissing) {
     slot.reportedMissing = true;
-    Log::Warning("Graphics: no graphics device is registered (a backend's init, such as RegisterGlDevice): "
-               "nothing is drawn or read");
+    Log::Warning(
+        "Graphics: no graphics device is registered (a backend's init, such as RegisterGlDevice): "
+        "nothing is drawn or read");
   }
   return slot.device.get();
 }

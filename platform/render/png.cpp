@@ -66,7 +66,6 @@ Texture2D* DecodeFailure(std::string_view name, int code) {
   return nullptr;
 }
 
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeToPNG(const Texture2D& texture, PngCompression compression) {

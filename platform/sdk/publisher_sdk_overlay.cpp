@@ -51,5 +51,4 @@ void AddSdkPlaceholders(std::vector<ScreenQuad>& out) {
   if (s->showing != FullScreenAd::None) AddFullScreenAd(*s, width, height, out);
 }
 
-
 }  // namespace platform

@@ -27,8 +27,9 @@ Font* Font::Get(const std::string& name, int pixelSize) {
   if (slot.faces == nullptr && slot.make) slot.faces = slot.make();
   if (slot.faces == nullptr) {
     if (!slot.reportedMissing)
-      Log::Warning("Font: no fonts are registered (a window system's init, such as RegisterSdlWindow): "
-                   "texts are not drawn");
+      Log::Warning(
+          "Font: no fonts are registered (a window system's init, such as RegisterSdlWindow): "
+          "texts are not drawn");
     slot.reportedMissing = true;
     return nullptr;
   }

@@ -80,9 +80,7 @@ std::vector<fs::path> SourceFiles() {
   return files;
 }
 
-std::string Relative(const fs::path& file) {
-  return fs::relative(file, LIPSTICK_SOURCE_DIR).generic_string();
-}
+std::string Relative(const fs::path& file) { return fs::relative(file, LIPSTICK_SOURCE_DIR).generic_string(); }
 
 TEST(LayeringTest, EveryLibraryIsInTheTableAndTheUsesFormNoCycle) {
   const Layers layers = ReadLayers();

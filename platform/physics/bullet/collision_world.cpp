@@ -448,8 +448,8 @@ bool BulletCollisionWorld::HasTriggers() const {
                      [](const Collider* collider) { return collider != nullptr && collider->isTrigger; });
 }
 
-std::vector<RaycastHit> BulletCollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                                bool all) {
+std::vector<RaycastHit> BulletCollisionWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
+                                                      int layerMask, bool all) {
   if (ColliderCount() == 0 || !IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0)) return {};
   impl_->SyncAll();
   if (impl_->world.getNumCollisionObjects() == 0) return {};

@@ -149,7 +149,6 @@ class FontLibrary final : public FontFaces {
 
 }  // namespace
 
-
 TTF_Font* SdlFont::FaceFor(Uint32 code) {
   if (TTF_GlyphIsProvided32(face, code) != 0) return face;
   if (!fallbacksOpened) {

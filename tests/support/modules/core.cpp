@@ -8,7 +8,8 @@
 namespace testing_support {
 
 std::vector<platform::ModuleInit> SuiteModules() {
-  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice, platform::RegisterBulletPhysics, Brenn::Core::RegisterCore};
+  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice,
+          platform::RegisterBulletPhysics, Brenn::Core::RegisterCore};
 }
 
 }  // namespace testing_support

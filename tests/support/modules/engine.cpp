@@ -7,7 +7,8 @@
 namespace testing_support {
 
 std::vector<platform::ModuleInit> SuiteModules() {
-  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice, platform::RegisterBulletPhysics};
+  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice,
+          platform::RegisterBulletPhysics};
 }
 
 }  // namespace testing_support

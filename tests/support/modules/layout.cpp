@@ -8,7 +8,8 @@
 namespace testing_support {
 
 std::vector<platform::ModuleInit> SuiteModules() {
-  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice, platform::RegisterBulletPhysics, Ferrano::RegisterLayout};
+  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice,
+          platform::RegisterBulletPhysics, Ferrano::RegisterLayout};
 }
 
 }  // namespace testing_support

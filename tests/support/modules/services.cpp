@@ -9,7 +9,8 @@
 namespace testing_support {
 
 std::vector<platform::ModuleInit> SuiteModules() {
-  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice, platform::RegisterBulletPhysics, Brenn::Core::RegisterCore, RegisterServices};
+  return {platform::RegisterEngineModules, platform::RegisterSdlWindow, platform::RegisterGlDevice,
+          platform::RegisterBulletPhysics, Brenn::Core::RegisterCore,   RegisterServices};
 }
 
 }  // namespace testing_support
