@@ -24,6 +24,7 @@ struct AppOptions {
   int frames = 60;
   bool screens = false;  // demo: also save the screens of each level's moments
   bool finish = false;   // snapshot: finish the level in the first frame
+  bool printRules = false;  // check-levels: print the mix rules and do nothing else
   std::filesystem::path out;
   int levels = 1000;                // soak: levels to play
   int every = 100;                  // soak: levels between reports

@@ -2,6 +2,7 @@
 
 #include "game/game_control.h"
 #include "game/level_ui.h"
+#include "game/mix_rules.h"
 #include "game/plate_control.h"
 #include "game/ray_point.h"
 #include "game/tool_control.h"
@@ -11,8 +12,10 @@
 #include "platform/scene/stages.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -104,7 +107,32 @@ std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& r
   return text;
 }
 
+namespace {
+// The float's shortest decimal form, as the source writes it (0.05, not 0.0500000007).
+double Decimal(float value) { return std::stod(fmt::format("{}", value)); }
+}  // namespace
+
+std::string MixRulesJson() {
+  const nlohmann::ordered_json rules = {
+      {"firstTickSeconds", Decimal(MixRules::kFirstTickSeconds)},
+      {"tickSeconds", Decimal(MixRules::kTickSeconds)},
+      {"brushFirstStampSeconds", Decimal(MixRules::kBrushFirstStampSeconds)},
+      {"brushStampSeconds", Decimal(MixRules::kBrushStampSeconds)},
+      {"startProportion", MixRules::kStartProportion},
+      {"floorProportion", MixRules::kFloorProportion},
+      {"commitBelowProportion", MixRules::kCommitBelowProportion},
+      {"commitTicks", MixRules::kCommitTicks},
+      {"scoreDivisor", MixRules::kScoreDivisor},
+      {"toleranceTicks", LevelSearch::kToleranceTicks},
+  };
+  return rules.dump(2);
+}
+
 int RunCheckLevels(const AppOptions& options) {
+  if (options.printRules) {
+    std::printf("%s\n", MixRulesJson().c_str());
+    return 0;
+  }
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
   ApplyLanguage(options);

@@ -75,4 +75,8 @@ std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& r
 
 int RunCheckLevels(const AppOptions& options);
 
+// The mix rules (game/mix_rules.h) as one JSON object, for the level
+// generator: `lipstick check-levels --rules`.
+std::string MixRulesJson();
+
 }  // namespace app

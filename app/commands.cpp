@@ -102,8 +102,8 @@ int RunPlay(const AppOptions& options) {
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
   // The level is the game's own state: the label and the next level follow it.
-  LevelUI::level = options.level - 1;
-  engine.GetStages().Load(LevelUI::level);
+  LevelUI::SetLevel(options.level - 1);
+  engine.GetStages().Load(LevelUI::Level());
   std::shared_ptr<Recording> recording;
   if (!options.record.empty()) {
     recording = std::make_shared<Recording>();
@@ -147,7 +147,7 @@ int RunSnapshot(const AppOptions& options) {
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();
-  if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::level = index;
+  if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::SetLevel(index);
   if (options.finish) {
     platform::Input::Queue(platform::InputEvent::KeyDown(platform::Key::Space));
     engine.Step(kFrameTime);

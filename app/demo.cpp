@@ -254,7 +254,7 @@ void LevelPlayer::KeepPhoto() {
 bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::filesystem::path& photoFile,
                const std::filesystem::path& screens) {
   LevelPlayer player(engine);
-  player.SaveScreensTo(screens, LevelUI::level + 1);
+  player.SaveScreensTo(screens, LevelUI::Level() + 1);
   player.Frame();  // the stage's components start
   player.Frame();
   player.SaveScreen("start");
@@ -264,7 +264,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     return false;
   }
   const LevelCheck check = CheckLevel(*level, LevelUI::kLevelCount);
-  report.level = LevelUI::level + 1;
+  report.level = LevelUI::Level() + 1;
   report.target = level->target;
   report.winPercentage = level->winPercentage;
   bool played = true;
@@ -284,7 +284,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     platform::Log::Error("demo: stage '{}' did not end within {} frames", level->stage, LevelPlayer::kFrameCap);
     return false;
   }
-  report.nextLevel = LevelUI::level + 1;
+  report.nextLevel = LevelUI::Level() + 1;
   report.frames = player.Frames();
   if (platform::Texture2D* photo = player.Photo()) {
     report.photoWidth = photo->Width();
@@ -327,7 +327,6 @@ int RunDemo(const AppOptions& options) {
     std::fprintf(stderr, "demo: cannot make the folder '%s': %s\n", out.string().c_str(), error.message().c_str());
     return 1;
   }
-  LevelUI::level = 0;
   engine.GetStages().Load(0);
   std::vector<DemoLevelReport> reports;
   bool ok = true;

@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
   demo->add_flag("--screens", options.screens,
                  "Also save each level's screens (start, drag, lips, result) and a lost level's result");
   auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
+  check->add_flag("--rules", options.printRules,
+                  "Print the mix rules as JSON (what tools/make_levels.py reads) and check nothing");
   auto* snapshot = cli.add_subcommand("snapshot", "Render a stage headless after some frames into a PNG");
   snapshot->add_option("--stage", options.stage, "Stage name or build index")->required();
   snapshot->add_option("--frames", options.frames, "Frames to run first")->check(CLI::Range(1, 100000));

@@ -37,8 +37,8 @@ int RunReplay(const AppOptions& options) {
                  error.message().c_str());
     return 1;
   }
-  LevelUI::level = recording->level - 1;
-  engine.GetStages().Load(LevelUI::level);
+  LevelUI::SetLevel(recording->level - 1);
+  engine.GetStages().Load(LevelUI::Level());
   const std::vector<RecordedPhoto> replayed = ReplayFrames(engine, *recording, options.out);
 
   bool same = replayed.size() == recording->photos.size();

@@ -3,7 +3,7 @@
 // tick and draw), and an empty stage replaces it.
 #include "fuzz_support.h"
 
-#include "game/level_ui.h"
+#include "game/game_state.h"
 
 #include "platform/scene/stages.h"
 
@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   (void)emptyWritten;
   fuzz.Write("stages/Fuzz.json", fuzzing::Bytes(data, size));
   auto& engine = fuzz.Engine();
-  // The level flow reads and writes the current level; each input starts afresh.
-  LevelUI::level = 0;
+  // The level flow reads and writes the game's state; each input starts afresh.
+  GameState::Current() = GameState{};
   engine.GetStages().Load("Fuzz");
   engine.RunFrames(1, 1.0f / 60.0f);
   engine.GetStages().Load("Empty");

@@ -114,7 +114,7 @@ platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Anima
   };
   while (lipState().NormalizedTime() <= 0.9f) co_yield nullptr;
 
-  Require(LevelUI::s_levelUI, "the level label").GetSceneObject()->SetActive(false);
+  Require(LevelUI::Current(), "the level label").GetSceneObject()->SetActive(false);
 
   Screenshot& camera = Require(screenshot, "screenshot");
   Settlement& result = Require(settlement, "settlement");
@@ -165,8 +165,8 @@ platform::Routine GameControl::End() {
     co_yield nullptr;
   }
 
-  if (won && ++LevelUI::level >= LevelUI::kLevelCount) LevelUI::level = 0;
-  LevelAds::BetweenLevels([] { Stages::Current().Load(LevelUI::level); });
+  if (won) LevelUI::SetLevel((LevelUI::Level() + 1) % LevelUI::kLevelCount);
+  LevelAds::BetweenLevels([] { Stages::Current().Load(LevelUI::Level()); });
 }
 
 void GameControl::Transfer(platform::FieldTransfer& t) {

@@ -4,7 +4,6 @@
 #include "game/button_all.h"
 #include "game/game_control.h"
 #include "game/language_switch.h"
-#include "game/level_ads.h"
 #include "game/level_ui.h"
 #include "game/palette_brush_control.h"
 #include "game/plate_control.h"
@@ -24,6 +23,4 @@ void RegisterGame(platform::Engine& engine) {
       .Add<GameControl, LevelUI, PlateControl, ToolControl, PaletteBrushControl, Settlement, SmearEvent, RayPoint,
            RayPointSurface, Screenshot, TestMemory, AutoRotate, ButtonAll, LanguageSwitch, MixSwatch, WinMark,
            FollowWorld, PhotoFrameFit, PressFeedback, DragHint>();
-  // Each run of the game counts its finished levels from nought.
-  LevelAds::finishedLevels = 0;
 }

@@ -1,5 +1,7 @@
 #include "game/held_tool.h"
 
+#include "game/game_state.h"
+
 #include "platform/base/object_registry.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -7,6 +9,9 @@
 #include "platform/tween/tween.h"
 
 #include <vector>
+
+int HeldTool::DragsBegun() { return GameState::Current().dragsBegun; }
+void HeldTool::NoteDragBegun() { ++GameState::Current().dragsBegun; }
 
 void HeldTool::ReleaseAll() {
   std::vector<platform::Ref<platform::Behaviour>> held;

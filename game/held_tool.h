@@ -21,14 +21,11 @@ class HeldTool {
   // Lets go of every held tool of the stage.
   static void ReleaseAll();
 
-  // Drags begun on any tool since the process started (a hint waits for one).
-  static int DragsBegun() { return dragsBegun_; }
+  // Drags begun on any tool since the engine started (a hint waits for one).
+  static int DragsBegun();
 
  protected:
-  static void NoteDragBegun() { ++dragsBegun_; }
-
- private:
-  static inline int dragsBegun_ = 0;
+  static void NoteDragBegun();
 };
 
 // The world point under the pointer at the given depth from the main

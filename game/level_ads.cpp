@@ -1,5 +1,7 @@
 #include "game/level_ads.h"
 
+#include "game/game_state.h"
+
 #include "libs/ads/ads_manager.h"
 
 #include "libs/core/debug/common_debug_data.h"
@@ -21,7 +23,7 @@ bool LevelAds::InterstitialDue(int finished) {
 }
 
 void LevelAds::BetweenLevels(std::function<void()> next) {
-  const int finished = ++finishedLevels;
+  const int finished = ++GameState::Current().finishedLevels;
   AdsManager::ShowInterstitials(kInterstitialLocation, std::move(next), [finished] {
     const bool due = InterstitialDue(finished);
     const bool skipped = due && CommonDebugData::SkipInterstitialEnabled();

@@ -3,7 +3,7 @@
 // finished level (N is the SDK settings asset's interstitialLevelInterval;
 // 0 turns interstitials off). The debug settings' skip-interstitial switch
 // skips them, and their debug-log switch logs each decision. The count of
-// finished levels belongs to the run: every engine starts it at 0.
+// finished levels belongs to the run (the engine's GameState).
 #pragma once
 
 #include <functional>
@@ -12,9 +12,6 @@ class LevelAds {
  public:
   // The placement of the interstitial between levels.
   static constexpr const char* kInterstitialLocation = "LevelEnd";
-
-  // Levels finished (won or lost) since the engine started.
-  static inline int finishedLevels = 0;
 
   // A level has started (its SDK set-up done): shows the banner.
   static void OnLevelStart();

@@ -1,56 +1,39 @@
 #include "game/level_search.h"
 
-#include "game/plate_control.h"
+#include "game/mix_rules.h"
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace {
 
-// Puts the process-wide colour state back as it was when the search began.
-struct ColourStateGuard {
-  platform::Color32 mixed = PlateControl::oldColor();
-  platform::Color32 target = PlateControl::needColor();
-  ~ColourStateGuard() {
-    PlateControl::ResetColors(target);
-    PlateControl::oldColor(mixed);
-  }
-};
-
-// Commits a move by the game's rules: a tool on a coloured plate commits
-// only below proportion 75.
-void Apply(const MixSource& source, float proportion) {
-  if (!source.isBrush && !PlateControl::IsEmpty() && !(proportion < 75)) return;
-  PlateControl::CommitMix(source.color, proportion);
+// The mixed colour after a move from `mixed`.
+platform::Color32 After(platform::Color32 mixed, const MixSource& source, float proportion) {
+  return MixRules::Commit(mixed, source.color, source.isBrush, proportion);
 }
+
+constexpr platform::Color32 kEmptyPlate{255, 255, 255, 0};
 
 }  // namespace
 
 platform::Color32 LevelSearch::Replay(const std::vector<MixSource>& sources, const std::vector<MixMove>& recipe) {
-  const ColourStateGuard guard;
-  PlateControl::ResetColors(guard.target);
-  for (const MixMove& move : recipe) Apply(sources[static_cast<size_t>(move.source)], move.proportion);
-  return PlateControl::oldColor();
+  platform::Color32 mixed = kEmptyPlate;
+  for (const MixMove& move : recipe) mixed = After(mixed, sources[static_cast<size_t>(move.source)], move.proportion);
+  return mixed;
 }
 
 MixMove LevelSearch::MoveFor(int source, int ticks) {
-  return {source, static_cast<float>(std::max(50, 100 - std::max(0, ticks))), std::max(0, ticks)};
+  return {source, MixRules::ProportionAfter(ticks), std::max(0, ticks)};
 }
 
 LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage) {
-  const ColourStateGuard guard;
-  PlateControl::ResetColors(target);
-  const platform::Color32 empty = PlateControl::oldColor();
-  auto scoreOf = [](platform::Color32 mixed) {
-    PlateControl::oldColor(mixed);
-    return PlateControl::PercentageCompletion();
-  };
+  const platform::Color32 empty = kEmptyPlate;
+  auto scoreOf = [&](platform::Color32 mixed) { return MixRules::Score(mixed, target); };
   auto wins = [&](platform::Color32 mixed) { return scoreOf(mixed) > winPercentage; };
-  // The mix after a move from `mixed`.
-  auto after = [](platform::Color32 mixed, const MixSource& source, float proportion) {
-    PlateControl::oldColor(mixed);
-    Apply(source, proportion);
-    return PlateControl::oldColor();
+  const auto after = After;
+  // The shares a move of the source can commit at onto a coloured plate.
+  auto highestShare = [](const MixSource& source) {
+    return source.isBrush ? MixRules::kStartProportion : MixRules::kHighestCommitProportion;
   };
 
   LevelAnalysis analysis;
@@ -71,7 +54,7 @@ LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platfo
   int twoMoveWins = 0;
   for (const MixSource& first : sources)
     for (const MixSource& second : sources)
-      for (int p = 50; p <= (second.isBrush ? 100 : 74); ++p) {
+      for (int p = MixRules::kFloorProportion; p <= highestShare(second); ++p) {
         ++twoMoves;
         twoMoveWins += wins(after(first.color, second, static_cast<float>(p))) ? 1 : 0;
       }
@@ -83,10 +66,11 @@ LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platfo
   for (int depth = 1; depth <= kMaxMoves && analysis.fewestMovesToWin == 0 && !frontier.empty(); ++depth) {
     std::vector<platform::Color32> next;
     for (const platform::Color32 mixed : frontier) {
-      PlateControl::oldColor(mixed);
-      const bool emptyPlate = PlateControl::IsEmpty();
+      // On the empty plate every share puts the same colour down.
+      const bool emptyPlate = MixRules::IsEmpty(mixed);
       for (const MixSource& source : sources)
-        for (int p = 50; p <= (emptyPlate ? 50 : (source.isBrush ? 100 : 74)); ++p) {
+        for (int p = MixRules::kFloorProportion; p <= (emptyPlate ? MixRules::kFloorProportion : highestShare(source));
+             ++p) {
           const platform::Color32 reached = after(mixed, source, static_cast<float>(p));
           if (!seen.insert(reached.Packed()).second) continue;
           if (wins(reached)) analysis.fewestMovesToWin = depth;
@@ -100,8 +84,8 @@ LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platfo
   // number of ticks, whose every timing within the tolerance wins.
   std::vector<MixMove> choices;
   for (size_t s = 0; s < sources.size(); ++s)
-    for (int ticks = sources[s].isBrush ? kToleranceTicks : 26 + kToleranceTicks;
-         ticks <= kFloorTicks + kToleranceTicks; ++ticks)
+    for (int ticks = sources[s].isBrush ? kToleranceTicks : MixRules::kCommitTicks + kToleranceTicks;
+         ticks <= MixRules::kFloorTicks + kToleranceTicks; ++ticks)
       choices.push_back(MoveFor(static_cast<int>(s), ticks));
   auto worstOf = [&](const std::vector<MixMove>& recipe) {
     int worst = 99;
@@ -111,7 +95,8 @@ LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platfo
     int combinations = 1;
     for (size_t i = 1; i < recipe.size(); ++i) combinations *= span;
     for (int c = 0; c < combinations && worst > winPercentage; ++c) {
-      platform::Color32 mixed = after(empty, sources[static_cast<size_t>(recipe[0].source)], 100);
+      platform::Color32 mixed =
+          after(empty, sources[static_cast<size_t>(recipe[0].source)], MixRules::kStartProportion);
       for (int i = 1, rest = c; i < static_cast<int>(recipe.size()); ++i, rest /= span) {
         const MixMove& move = recipe[static_cast<size_t>(i)];
         const MixMove varied = MoveFor(move.source, move.ticks + rest % span - kToleranceTicks);
@@ -140,7 +125,7 @@ LevelAnalysis LevelSearch::Analyse(const std::vector<MixSource>& sources, platfo
   };
   for (int length = 1; length <= kMaxMoves && analysis.recipe.empty(); ++length) {
     for (size_t s = 0; s < sources.size(); ++s) {
-      std::vector<MixMove> recipe{{static_cast<int>(s), 100, 0}};
+      std::vector<MixMove> recipe{{static_cast<int>(s), MixRules::kStartProportion, 0}};
       if (length == 1) consider(recipe);
       for (const MixMove& second : choices) {
         if (length < 2) break;

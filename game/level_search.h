@@ -1,17 +1,18 @@
 // Which mixes a level's tools can reach, and how close they come to the
 // target: the search behind `lipstick check-levels` and the demo's recipes.
 //
-// A move commits one colour into the plate by the game's own rules:
-// - on an empty plate any tool or brush puts its own colour down;
-// - a lipstick tool dragged over a coloured plate for n touching paint ticks
-//   commits at proportion max(50, 100 - n) when n >= 26 (proportion < 75),
-//   and commits nothing for fewer;
-// - the palette brush commits after s stamps at proportion max(50, 100 - s),
-//   with no minimum.
-// Ticks and stamps come every 0.05 s of contact, so a person's timing is a
-// few ticks either way: a recipe counts as playable when every combination
-// of its moves' ticks within kToleranceTicks of its own still wins.
+// A move commits one colour into the plate by the game's own rules
+// (game/mix_rules.h): on an empty plate any tool or brush puts its own colour
+// down; a lipstick tool dragged over a coloured plate for n touching paint
+// ticks commits at MixRules::ProportionAfter(n) from MixRules::kCommitTicks
+// ticks on, and nothing for fewer; the palette brush commits after s stamps at
+// ProportionAfter(s), with no minimum. Ticks and stamps come every
+// MixRules::kTickSeconds of contact, so a person's timing is a few ticks
+// either way: a recipe counts as playable when every combination of its
+// moves' ticks within kToleranceTicks of its own still wins.
 #pragma once
+
+#include "game/mix_rules.h"
 
 #include "platform/base/math.h"
 
@@ -54,15 +55,13 @@ class LevelSearch {
   static constexpr int kMaxMoves = 3;
   // 0.15 s of contact at one tick every 0.05 s.
   static constexpr int kToleranceTicks = 3;
-  // From this many ticks on a tool or the brush is at its floor of 50.
-  static constexpr int kFloorTicks = 50;
 
   // The level's figures for a win percentage (a win is a score above it).
   static LevelAnalysis Analyse(const std::vector<MixSource>& sources, platform::Color32 target, int winPercentage);
   // Replays a recipe from the empty plate with the game's own code.
   static platform::Color32 Replay(const std::vector<MixSource>& sources, const std::vector<MixMove>& recipe);
   // Touching ticks that give a tool the proportion (26..50 for 74..50).
-  static int TicksFor(float proportion) { return 100 - static_cast<int>(proportion); }
+  static int TicksFor(float proportion) { return MixRules::kStartProportion - static_cast<int>(proportion); }
   // The move that `ticks` of contact make with the source.
   static MixMove MoveFor(int source, int ticks);
 };

@@ -1,5 +1,5 @@
-// The level label: holds the current level (process-wide, so it survives
-// stage loads) and shows it as "LEVEL1" to "LEVEL7".
+// The level label: shows the current level (kept in the engine's GameState,
+// so it survives stage loads) as "LEVEL1" to "LEVEL7".
 #pragma once
 
 #include "platform/scene/scene.h"
@@ -14,10 +14,11 @@ class LevelUI : public platform::Behaviour {
  public:
   // The levels, one stage each at build indices 0..6; after the last the first follows.
   static constexpr int kLevelCount = 7;
-  // The current level, 0-based (0..6); 0 when the process starts.
-  static inline int level = 0;
+  // The current level, 0-based (0..6); 0 when the engine starts.
+  static int Level();
+  static void SetLevel(int level);
   // The label of the current stage; set when it starts, never cleared.
-  static inline platform::Ref<LevelUI> s_levelUI;
+  static platform::Ref<LevelUI> Current();
 
   platform::Ref<platform::Text> levelNum_Text;
 

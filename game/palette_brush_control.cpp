@@ -1,5 +1,6 @@
 #include "game/palette_brush_control.h"
 
+#include "game/mix_rules.h"
 #include "game/ray_point.h"
 
 #include "platform/base/log.h"
@@ -30,7 +31,7 @@ void PaletteBrushControl::OnBeginDrag(platform::PointerEventData&) {
   } else {
     LogMissing(*this, "the main camera", "there is none; the pot cannot follow the pointer");
   }
-  brush->InvokeRepeating("EmitRays", kFirstStamp, kStampRate);
+  brush->InvokeRepeating("EmitRays", MixRules::kBrushFirstStampSeconds, MixRules::kBrushStampSeconds);
 }
 
 void PaletteBrushControl::OnDrag(platform::PointerEventData&) {

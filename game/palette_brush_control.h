@@ -23,8 +23,6 @@ class PaletteBrushControl : public platform::Behaviour,
   LIPSTICK_OBJECT(PaletteBrushControl, platform::Behaviour)
 
  public:
-  static constexpr float kFirstStamp = 0.1f;
-  static constexpr float kStampRate = 0.05f;
   static constexpr float kReturnSeconds = 0.6f;
 
   platform::Ref<RayPoint> brush;

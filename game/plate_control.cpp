@@ -1,29 +1,31 @@
 #include "game/plate_control.h"
 
-#include "game/color_blend.h"
+#include "game/game_state.h"
+#include "game/mix_rules.h"
 
 #include "platform/paint/paint.h"
 #include "platform/render/texture.h"
 
-#include <cstdlib>
-
 LIPSTICK_REGISTER(PlateControl, "PlateControl");
 
+platform::Color32 PlateControl::oldColor() { return GameState::Current().mixed; }
+void PlateControl::oldColor(platform::Color32 value) { GameState::Current().mixed = value; }
+platform::Color32 PlateControl::needColor() { return GameState::Current().target; }
+
+bool PlateControl::IsEmpty() { return MixRules::IsEmpty(oldColor()); }
+
 platform::Color32 PlateControl::StrokeColor(platform::Color32 color, float proportion) {
-  return IsEmpty() ? color : ColorBlend::Blend(color, m_oldColor, proportion);
+  return MixRules::Stroke(oldColor(), color, proportion);
 }
 
-void PlateControl::CommitMix(platform::Color32 color, float proportion) { m_oldColor = StrokeColor(color, proportion); }
+void PlateControl::CommitMix(platform::Color32 color, float proportion) { oldColor(StrokeColor(color, proportion)); }
 
-int PlateControl::PercentageCompletion() {
-  const int s = std::abs(m_oldColor.r - m_needColor.r) + std::abs(m_oldColor.g - m_needColor.g) +
-                std::abs(m_oldColor.b - m_needColor.b);
-  return 99 - (s * 100) / 768;
-}
+int PlateControl::PercentageCompletion() { return MixRules::Score(oldColor(), needColor()); }
 
 void PlateControl::ResetColors(platform::Color32 target) {
-  m_oldColor = {255, 255, 255, 0};
-  m_needColor = target;
+  GameState& state = GameState::Current();
+  state.mixed = {255, 255, 255, 0};
+  state.target = target;
 }
 
 void PlateControl::Start() {

@@ -1,6 +1,7 @@
 #include "game/ray_point.h"
 
 #include "game/game_sounds.h"
+#include "game/mix_rules.h"
 #include "game/plate_control.h"
 
 #include "platform/physics/physics.h"
@@ -71,7 +72,7 @@ void RayPoint::EmitRays() {
   if (!Physics::Raycast(Ray(GetTransform()->Position(), GetTransform()->Forward()), hit)) return;
   Texture2D& target = Require(texture, "texture");
   GameSounds::StartLoop(GameSounds::kPaintLoop);
-  if (proportion > 50) proportion -= 1;
+  proportion = MixRules::NextProportion(proportion);
 
   const int r = radius;
   const int x0 = Mathf::FloorToInt(hit.textureCoord.x * static_cast<float>(target.Width()) - static_cast<float>(r));
@@ -86,7 +87,7 @@ void RayPoint::EmitRays() {
 
 void RayPoint::SetOldColor() {
   PlateControl::CommitMix(color32, proportion);
-  proportion = 100;
+  proportion = MixRules::kStartProportion;
   GameSounds::StopEffect(GameSounds::kPaintLoop);
   GameSounds::PlayEffect(GameSounds::kCommit);
 }

@@ -9,6 +9,7 @@
 // times, it goes pixel by pixel in the stamp's own order.
 #pragma once
 
+#include "game/mix_rules.h"
 #include "platform/animation/animation_curve.h"
 #include "platform/paint/weight_mask.h"
 #include "platform/scene/scene.h"
@@ -30,7 +31,7 @@ class RayPoint : public platform::Behaviour {
   platform::AnimationCurve textureRCurve;
   platform::Color32 color32{255, 0, 0, 255};
   platform::Ref<platform::Texture2D> texture;
-  float proportion = 100;
+  float proportion = MixRules::kStartProportion;
 
   void EmitRays();
   void SetOldColor();

@@ -1,6 +1,7 @@
 #include "game/tool_control.h"
 
 #include "game/game_sounds.h"
+#include "game/mix_rules.h"
 #include "game/plate_control.h"
 #include "game/tinted_material.h"
 
@@ -12,10 +13,6 @@
 LIPSTICK_REGISTER(ToolControl, "ToolControl", [](auto& t) { t.Op("SetColor", &ToolControl::SetColor); });
 
 namespace {
-constexpr float kFirstTick = 0.1f;
-constexpr float kTickRate = 0.05f;
-constexpr float kCommitBelow = 75;
-constexpr float kLowestProportion = 50;
 constexpr float kReturnSeconds = 1;
 }  // namespace
 
@@ -54,9 +51,9 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   } else {
     LogMissing(*this, "the main camera", "there is none; the tool cannot follow the pointer");
   }
-  InvokeRepeating("SetColor", kFirstTick, kTickRate);
+  InvokeRepeating("SetColor", MixRules::kFirstTickSeconds, MixRules::kTickSeconds);
   if (hitBetween) hitBetween->SetEnabled(true);
-  proportion = 100;
+  proportion = MixRules::kStartProportion;
   GameSounds::PlayEffect(GameSounds::kPickUp);
 }
 
@@ -76,7 +73,7 @@ void ToolControl::SetColor() {
     return;
   }
   GameSounds::StartLoop(GameSounds::kPaintLoop);
-  if (proportion > kLowestProportion) proportion -= 1;
+  proportion = MixRules::NextProportion(proportion);
   if (Point) Point->color = ToColor(PlateControl::StrokeColor(lipstickColor32, proportion));
   Transform* headTransform = head.Get();
   if (headTransform != nullptr && headTransform->LocalPosition().y > 0) {
@@ -94,7 +91,7 @@ void ToolControl::Release() {
   if (hitBetween) hitBetween->SetEnabled(false);
   GameSounds::StopEffect(GameSounds::kPaintLoop);
   GameSounds::PlayEffect(GameSounds::kRelease);
-  if (PlateControl::IsEmpty() || proportion < kCommitBelow) {
+  if (MixRules::Commits(PlateControl::oldColor(), /*isBrush=*/false, proportion)) {
     PlateControl::CommitMix(lipstickColor32, proportion);
     GameSounds::PlayEffect(GameSounds::kCommit);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "game/held_tool.h"
+#include "game/mix_rules.h"
 
 #include "platform/input/pointer_events.h"
 #include "platform/scene/scene.h"
@@ -32,7 +33,7 @@ class ToolControl : public platform::Behaviour,
   // How far the head sinks per touching paint tick.
   platform::Vector3 headMoveValue;
   // The tool colour's share in percent for the next blend.
-  float proportion = 100;
+  float proportion = MixRules::kStartProportion;
   platform::Vector3 oldPosition;
   platform::Vector3 oldEul;
   platform::Vector3 headOldPos;

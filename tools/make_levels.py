@@ -3,17 +3,20 @@
 
 The files it writes are committed; the build does not run this script. Each
 level's target colour is the mix that a short recipe of the level's own tools
-reaches, worked out with the game's blend rule below, so every level can be
-won with what it offers (`lipstick check-levels` confirms it with the game's
-own code).
+reaches, worked out with the game's blend rule below and the mix rules the
+game itself plays by (read from `lipstick check-levels --rules`), so every
+level can be won with what it offers (`lipstick check-levels` confirms it with
+the game's own code).
 
 Usage: tools/make_levels.py [ASSETS_DIR]   (default: the assets/ folder beside tools/)
+The game's binary is $LIPSTICK_BINARY, else build/lipstick beside tools/.
 """
 
 import json
 import math
 import os
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -22,7 +25,24 @@ STAGES = os.path.join(ASSETS, "stages")
 RESOURCES = os.path.join(ASSETS, "resources")
 
 
-# ---- the game's colour rules (mirrors ColorBlend and PlateControl) --------
+# ---- the game's colour rules ----------------------------------------------
+
+def read_mix_rules():
+    """The mix rules of the built game (game/mix_rules.h), so that they have one source."""
+    binary = os.environ.get("LIPSTICK_BINARY") or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "build", "lipstick")
+    try:
+        out = subprocess.run([binary, "check-levels", "--rules"], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as error:
+        sys.exit(f"make_levels: cannot read the mix rules from {binary} check-levels --rules: {error}\n"
+                 "build the game first (cmake --build --preset default) or set LIPSTICK_BINARY")
+    return json.loads(out)
+
+
+MIX_RULES = None  # read by main()
+
+
+# The blend mirrors ColorBlend (its float arithmetic included).
 
 def f32(x):
     return struct.unpack("f", struct.pack("f", x))[0]
@@ -41,11 +61,21 @@ def empty(c):
     return c[0] == 255 and c[1] == 255 and c[2] == 255
 
 
-def replay(colours, recipe):
+def proportion_after(ticks):
+    return max(MIX_RULES["floorProportion"], MIX_RULES["startProportion"] - ticks)
+
+
+def replay(colours, recipe, brushes=()):
     first, moves = recipe[0], recipe[1:]
     mixed = colours[first]
     for name, ticks in moves:
-        mixed = colours[name] if empty(mixed) else blend(colours[name], mixed, max(50, 100 - ticks))
+        if empty(mixed):
+            mixed = colours[name]
+            continue
+        if name not in brushes and ticks < MIX_RULES["commitTicks"]:
+            sys.exit(f"make_levels: the recipe move ({name}, {ticks}) commits nothing: a tool needs "
+                     f"{MIX_RULES['commitTicks']} touching ticks on a coloured plate")
+        mixed = blend(colours[name], mixed, proportion_after(ticks))
     return mixed
 
 
@@ -53,8 +83,9 @@ def replay(colours, recipe):
 
 # name: colour; the palette brush (a gloss pot) is given apart. A recipe is
 # the first colour put on the empty plate, then (name, ticks): touching paint
-# ticks of a tool or stamps of the brush, one every 0.05 s of contact, which
-# set its share max(50, 100 - ticks). Each level's target is its recipe's mix.
+# ticks of a tool or stamps of the brush, one every tick of contact, which set
+# its share max(floor, start - ticks) (the game's mix rules); a tool needs the
+# rules' commitTicks to commit. Each level's target is its recipe's mix.
 # The win percentages rise, and so does the number of moves a win takes:
 # `lipstick check-levels` holds every level to the rules of a good level.
 LEVELS = [
@@ -632,7 +663,7 @@ def level_stage(number, level):
         colours[name] = colour
         write_json(os.path.join(RESOURCES, "materials", "gloss_" + name.lower() + ".material.json"),
                    {"shader": "Unlit", "color": rgba(colour)})
-    target = replay(colours, level["recipe"])[:3]
+    target = replay(colours, level["recipe"], {level["brush"][0]} if "brush" in level else ())[:3]
     items = [("tool", n, c) for n, c in level["tools"]]
     if "brush" in level:
         # The brush sits in the middle of the row, between the tools.
@@ -764,6 +795,8 @@ def add_language_switch(stage):
 
 
 def main():
+    global MIX_RULES
+    MIX_RULES = read_mix_rules()
     write_resources()
     write_settlement_controller()
     write_sdk_settings()

@@ -21,10 +21,7 @@ namespace {
 class ReplayTest : public ::testing::Test {
  protected:
   ReplayTest() { platform::Log::SetConsoleEnabled(false); }
-  ~ReplayTest() override {
-    LevelUI::level = 0;
-    platform::Log::SetConsoleEnabled(true);
-  }
+  ~ReplayTest() override { platform::Log::SetConsoleEnabled(true); }
 
   app::AppOptions ReplayOptions(const std::filesystem::path& file) const {
     app::AppOptions options;
@@ -48,7 +45,6 @@ TEST_F(ReplayTest, AScriptedPlayReplayedHeadlessShowsTheSamePhotosBitForBit) {
     recording->screenWidth = 180;
     recording->screenHeight = 320;
     recording->level = 1;
-    LevelUI::level = 0;
     engine->GetStages().Load(0);
     app::RecordFrames(*engine, recording);
     app::DemoLevelReport report;
@@ -78,7 +74,6 @@ TEST_F(ReplayTest, AScriptedPlayReplayedHeadlessShowsTheSamePhotosBitForBit) {
   }
   EXPECT_GT(events, 20u) << "the play dragged tools and pressed the finish button";
 
-  LevelUI::level = 0;
   EXPECT_EQ(app::RunReplay(ReplayOptions(file)), 0);
   const auto replayed = platform::Files::ReadBytes(assets_.UserFolder() / "replayed" / "photo-1.png");
   ASSERT_TRUE(replayed);

@@ -20,7 +20,6 @@ TEST(SoakTest, AShortSoakPlaysLevelAfterLevelAndReportsAfterEach) {
   platform::Log::SetConsoleEnabled(false);
   {
     const auto engine = assets.MakeEngine();
-    LevelUI::level = 0;
     engine->GetStages().Load(0);
     std::vector<app::SoakSample> samples;
     EXPECT_TRUE(app::Soak(*engine, 3, 2, [&](const app::SoakSample& s) { samples.push_back(s); }));
@@ -41,7 +40,6 @@ TEST(SoakTest, AShortSoakPlaysLevelAfterLevelAndReportsAfterEach) {
   options.screenHeight = 320;
   options.levels = 1;
   EXPECT_EQ(app::RunSoak(options), 0);
-  LevelUI::level = 0;
   platform::Log::SetConsoleEnabled(true);
 }
 

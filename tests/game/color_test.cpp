@@ -1,5 +1,6 @@
 // The blend, the empty-plate rule and the match score.
 #include "game/color_blend.h"
+#include "game/level_ui.h"
 #include "game/plate_control.h"
 #include "support/engine_fixture.h"
 
@@ -31,7 +32,13 @@ TEST(ColorBlend, MixesAndBrightens) {
         << c.a << " into " << c.b << " at " << c.proportion;
 }
 
-TEST(PlateColors, TheEmptyPlateRuleLooksAtRgbOnly) {
+// The colour state lives in the engine's game state.
+class PlateColors : public testing_support::EngineTest {
+ protected:
+  PlateColors() { Engine(); }
+};
+
+TEST_F(PlateColors, TheEmptyPlateRuleLooksAtRgbOnly) {
   const std::pair<Color32, bool> cases[] = {
       {{255, 255, 255, 0}, true}, {{255, 255, 255, 255}, true}, {{255, 255, 254, 0}, false}, {{0, 0, 0, 0}, false}};
   for (const auto& [color, empty] : cases) {
@@ -40,7 +47,7 @@ TEST(PlateColors, TheEmptyPlateRuleLooksAtRgbOnly) {
   }
 }
 
-TEST(PlateColors, AFirstCommitReplacesTheEmptyPlateAndLaterOnesBlend) {
+TEST_F(PlateColors, AFirstCommitReplacesTheEmptyPlateAndLaterOnesBlend) {
   PlateControl::ResetColors({0, 0, 0, 255});
   PlateControl::CommitMix({10, 20, 30, 40}, 99);
   EXPECT_EQ(PlateControl::oldColor(), (Color32{10, 20, 30, 40})) << "stored as is, alpha included, not brightened";
@@ -53,7 +60,7 @@ TEST(PlateColors, AFirstCommitReplacesTheEmptyPlateAndLaterOnesBlend) {
   EXPECT_EQ(PlateControl::oldColor(), (Color32{1, 2, 3, 4}));
 }
 
-TEST(PlateColors, TheMatchScoreRunsFrom0To99) {
+TEST_F(PlateColors, TheMatchScoreRunsFrom0To99) {
   struct Case {
     Color32 mixed, target;
     int score;
@@ -70,12 +77,23 @@ TEST(PlateColors, TheMatchScoreRunsFrom0To99) {
   }
 }
 
+TEST_F(PlateColors, AnotherEngineStartsWithTheEmptyPlateAndTheFirstLevel) {
+  PlateControl::ResetColors({9, 9, 9, 255});
+  PlateControl::CommitMix({200, 40, 60, 255}, 100);
+  LevelUI::SetLevel(4);
+  RestartEngine();
+  EXPECT_TRUE(PlateControl::IsEmpty());
+  EXPECT_EQ(PlateControl::needColor(), (Color32{255, 255, 255, 255}));
+  EXPECT_EQ(LevelUI::Level(), 0);
+}
+
 class PlateStart : public testing_support::EngineTest {};
 
 TEST_F(PlateStart, StartingThePlateResetsTheColourState) {
   WriteBuildList(R"({"stages": ["Level1"]})");
   WriteStage("Level1", R"({"objects": [{"name": "plate", "components": [
       {"type": "PlateControl", "m_needColorThisLevel": [200, 40, 60, 255]}]}]})");
+  Engine();
   PlateControl::oldColor({1, 2, 3, 4});
   Engine().GetStages().Load(0);
   Frames(1);

@@ -27,11 +27,9 @@ using namespace platform;
 
 class DamagedLevelTest : public ::testing::Test {
  protected:
-  DamagedLevelTest() { LevelUI::level = 0; }
   ~DamagedLevelTest() override {
     player_.reset();
     engine_.reset();
-    LevelUI::level = 0;
     Log::SetConsoleEnabled(true);
   }
 

@@ -1,6 +1,7 @@
 // The game's interstitial between levels against the debug settings: shown
 // when due, skipped when the debug settings say so, and each decision logged
 // while their debug log is on.
+#include "game/game_state.h"
 #include "game/level_ads.h"
 
 #include "support/engine_fixture.h"
@@ -18,11 +19,9 @@ namespace {
 class LevelAdsTest : public testing_support::EngineTest {
  protected:
   LevelAdsTest() {
-    LevelAds::finishedLevels = 0;
     WriteResource("PublisherSdkSettings.asset.json",
                   R"({"type": "Orvo.PublisherSdkSettings", "interstitialLevelInterval": 1})");
   }
-  ~LevelAdsTest() override { LevelAds::finishedLevels = 0; }
 
   void WriteDebugSettings(bool enabled, bool skipInterstitial, bool debugLog) {
     const auto flag = [](bool on) { return on ? "true" : "false"; };

@@ -6,6 +6,7 @@
 
 #include "game/game_control.h"
 #include "game/game_sounds.h"
+#include "game/game_state.h"
 #include "game/held_tool.h"
 #include "game/level_ads.h"
 #include "game/level_ui.h"
@@ -53,21 +54,15 @@ class LevelFlowTest : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60;
 
-  LevelFlowTest() {
-    LevelUI::level = 0;
-    LevelAds::finishedLevels = 0;
-  }
   ~LevelFlowTest() override {
     engine_.reset();
-    LevelUI::level = 0;
-    LevelAds::finishedLevels = 0;
     std::error_code ignored;
     std::filesystem::remove_all(user_, ignored);
   }
 
   // Loads the level (0-based) as the flow does and lets its components start.
   void StartLevel(int level) {
-    LevelUI::level = level;
+    LevelUI::SetLevel(level);
     engine_->GetStages().Load(level);
     player_.Frame();
   }
@@ -112,7 +107,7 @@ TEST_F(LevelFlowTest, ALevelPlayedThroughPointerEventsIsWonAndTheNextLevelLoads)
   EXPECT_TRUE(report.won);
   EXPECT_GT(report.score, report.winPercentage);
   EXPECT_EQ(report.nextLevel, 2);
-  EXPECT_EQ(LevelUI::level, 1);
+  EXPECT_EQ(LevelUI::Level(), 1);
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
   EXPECT_EQ(report.photoWidth, static_cast<int>(photoRect.x));
   EXPECT_EQ(report.photoHeight, static_cast<int>(photoRect.y));
@@ -164,7 +159,7 @@ TEST_P(LevelEndTest, TheEndOfALevelFollowedFrameByFrame) {
   Ref<Animation> lips(control->smearAni);
   Ref<Settlement> settlement(control->settlement);
   Ref<Screenshot> screenshot(control->screenshot);
-  Ref<SceneObject> label(LevelUI::s_levelUI->GetSceneObject());
+  Ref<SceneObject> label(LevelUI::Current()->GetSceneObject());
   Ref<SceneObject> applicator(SceneObject::Find("girl")->GetComponent<SmearEvent>()->brush);
   Ref<SceneObject> winObject(control->win);
   const Vector3 posOne = control->posOne;
@@ -274,7 +269,7 @@ TEST_P(LevelEndTest, TheEndOfALevelFollowedFrameByFrame) {
   EXPECT_GE(photoAt, 0);
   EXPECT_EQ(resultStates.count(c.resultState), 1u) << "the result screen plays " << c.resultState;
   EXPECT_GE(reacted, 0);
-  EXPECT_EQ(LevelUI::level, c.nextLevel);
+  EXPECT_EQ(LevelUI::Level(), c.nextLevel);
   EXPECT_EQ(engine_->GetStages().ActiveBuildIndex(), c.nextLevel);
 }
 
@@ -368,7 +363,7 @@ TEST_F(LevelFlowTest, ThePlayScreenShowsTheMixTheToolNamesAndAButtonThatLooksPre
 }
 
 TEST_F(LevelFlowTest, TheFirstLevelsHintShowsUntilTheFirstDrag) {
-  if (HeldTool::DragsBegun() > 0) GTEST_SKIP() << "a drag earlier in this process has dismissed the hint for good";
+  ASSERT_EQ(HeldTool::DragsBegun(), 0) << "every engine starts without a drag";
   StartLevel(0);
   SceneObject* hint = SceneObject::Find("Hint");
   ASSERT_NE(hint, nullptr);
@@ -438,7 +433,7 @@ TEST_F(LevelFlowTest, TheAKeySkipsTheLipApplicationAndWinningTheSeventhLevelWrap
   }));
   EXPECT_FALSE(lipsPlayed);
   EXPECT_FALSE(resultShown);
-  EXPECT_EQ(LevelUI::level, 0);
+  EXPECT_EQ(LevelUI::Level(), 0);
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level1");
   player_.Frame();
   player_.Frame();
@@ -454,7 +449,7 @@ TEST_F(LevelFlowTest, TheFinishButtonHidesWithThePlayUiSoASecondPressFinishesNot
   EXPECT_EQ(SceneObject::Find("sample"), nullptr) << "the play UI hides at the finish";
   player_.Click(centre);
   ASSERT_TRUE(RunToNextLoad());
-  EXPECT_EQ(LevelUI::level, 1) << "one sequence, one step forward";
+  EXPECT_EQ(LevelUI::Level(), 1) << "one sequence, one step forward";
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
 }
 
@@ -465,7 +460,7 @@ TEST_F(LevelFlowTest, ASecondFinishWhileTheLevelEndsIsIgnored) {
   PressKey(Key::Space);
   PressKey(Key::A);
   ASSERT_TRUE(RunToNextLoad());
-  EXPECT_EQ(LevelUI::level, 1) << "the level advances once";
+  EXPECT_EQ(LevelUI::Level(), 1) << "the level advances once";
   EXPECT_EQ(engine_->GetStages().ActiveName(), "Level2");
 }
 
@@ -473,7 +468,7 @@ TEST_F(LevelFlowTest, TheBannerShowsFromTheLevelsStartAndAnInterstitialComesAfte
   EXPECT_EQ(OrvoSdk::Config().interstitialLevelInterval, 3) << "the SDK settings asset says how often";
   for (const int finishedBefore : {0, 2, 5}) {
     SCOPED_TRACE("levels finished before: " + std::to_string(finishedBefore));
-    LevelAds::finishedLevels = finishedBefore;
+    GameState::Current().finishedLevels = finishedBefore;
     StartLevel(0);
     player_.Frame();
     EXPECT_TRUE(OrvoBanners::IsShown());
@@ -482,7 +477,7 @@ TEST_F(LevelFlowTest, TheBannerShowsFromTheLevelsStartAndAnInterstitialComesAfte
     ASSERT_TRUE(RunToNextLoad([&] { interstitial = interstitial || OrvoInterstitials::IsShowing(); }));
     EXPECT_FALSE(OrvoInterstitials::IsShowing()) << "the next stage loads once the ad has closed";
     EXPECT_EQ(interstitial, (finishedBefore + 1) % 3 == 0);
-    EXPECT_EQ(LevelAds::finishedLevels, finishedBefore + 1);
+    EXPECT_EQ(GameState::Current().finishedLevels, finishedBefore + 1);
   }
   PublisherSdkConfig config = OrvoSdk::Config();
   config.interstitialLevelInterval = 0;

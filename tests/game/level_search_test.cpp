@@ -3,7 +3,7 @@
 // forgives a player's timing, or none.
 #include "game/level_search.h"
 #include "game/color_blend.h"
-#include "game/plate_control.h"
+#include "game/mix_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +61,7 @@ TEST(LevelSearch, WhatALevelAsksOfAPlayer) {
     EXPECT_LE(a.recipe.size(), static_cast<size_t>(LevelSearch::kMaxMoves));
     EXPECT_GE(a.recipe.size(), static_cast<size_t>(c.fewestMoves));
     // The recipe replays, with the game's own code, to a winning mix.
-    PlateControl::ResetColors(c.target);
-    PlateControl::oldColor(LevelSearch::Replay(c.sources, a.recipe));
-    EXPECT_EQ(PlateControl::PercentageCompletion(), a.recipeScore);
+    EXPECT_EQ(MixRules::Score(LevelSearch::Replay(c.sources, a.recipe), c.target), a.recipeScore);
   }
 }
 

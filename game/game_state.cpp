@@ -1,0 +1,5 @@
+#include "game/game_state.h"
+
+#include "platform/scene/engine.h"
+
+GameState& GameState::Current() { return platform::Engine::Current().Service<GameState>(); }
