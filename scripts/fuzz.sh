@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (the fuzz preset: Clang, ASan and UBSan) and
-# runs each for a given time, on a corpus kept in build-fuzz/corpus/<target>
-# and seeded from the shipped assets and fuzz/seeds/<target>/. Prints the
-# executions of each target; exits non-zero if any target found a crash,
-# whose input is kept in build-fuzz/crashes/.
+# runs them side by side, each for a given time, on a corpus kept in
+# build-fuzz/corpus/<target> and seeded from the shipped assets and
+# fuzz/seeds/<target>/. Prints the executions of each target; exits non-zero
+# if any target found a crash, whose input is kept in build-fuzz/crashes/.
 #   scripts/fuzz.sh                      every target for 60 seconds
 #   scripts/fuzz.sh --time 20            every target for 20 seconds
 #   scripts/fuzz.sh --time 600 stage     one target for ten minutes
 #   scripts/fuzz.sh --seed 1             the same mutations on every run (CI)
+#   scripts/fuzz.sh --preset ci-clang    the targets of another Clang build with
+#                                        LIPSTICK_FUZZ (CI's, which also holds the tests)
+# Every target runs at once, whatever the number of cores: each gets its
+# time, so fewer cores give each fewer executions, not a longer run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=60
 seed=0  # 0: libFuzzer picks one
+preset=fuzz
 targets=()
 while (($# > 0)); do
   case "$1" in
     --time) seconds=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
-    -*) echo "usage: scripts/fuzz.sh [--time SECONDS] [--seed N] [TARGET...]" >&2; exit 2 ;;
+    --preset) preset=$2; shift 2 ;;
+    -*) echo "usage: scripts/fuzz.sh [--time SECONDS] [--seed N] [--preset NAME] [TARGET...]" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -44,29 +50,37 @@ for target in "${targets[@]}"; do
 done
 
 jobs=${LIPSTICK_JOBS:-$(nproc)}
-cmake --preset fuzz -G Ninja >/dev/null
-cmake --build --preset fuzz -j "$jobs"
+build=build-$preset
+cmake --preset "$preset" -G Ninja >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 # The GL driver's dynamic TLS is not intercepted, as in the sanitizer test run.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-mkdir -p build-fuzz/crashes build-fuzz/logs
-failed=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus=build-fuzz/corpus/$target
+mkdir -p "$build/crashes" "$build/logs"
+# One target's run; its status goes to its log folder.
+fuzz_one() {
+  local target=$1 corpus=$build/corpus/$1 log=$build/logs/$1.log status=0
   mkdir -p "$corpus"
-  dirs=("$corpus")
+  local dirs=("$corpus") dir
   for dir in ${seeds[$target]} fuzz/seeds/$target; do
     [[ -d "$dir" ]] && dirs+=("$dir")
   done
-  log=build-fuzz/logs/$target.log
-  echo "== fuzz $target for ${seconds}s"
-  status=0
-  "build-fuzz/fuzz/${target}_fuzz" -max_total_time="$seconds" -seed="$seed" -timeout=30 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="build-fuzz/crashes/$target-" "${dirs[@]}" >"$log" 2>&1 || status=$?
+  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -seed="$seed" -timeout=30 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$build/crashes/$target-" "${dirs[@]}" >"$log" 2>&1 || status=$?
+  echo "$status" >"$build/logs/$target.status"
+}
+
+echo "== fuzz ${targets[*]} for ${seconds}s each, side by side"
+for target in "${targets[@]}"; do fuzz_one "$target" & done
+wait
+failed=0
+summary=()
+for target in "${targets[@]}"; do
+  log=$build/logs/$target.log
+  status=$(cat "$build/logs/$target.status")
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   if ((status != 0)); then

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git ca-certificates
+  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git ca-certificates ccache
   # libraries the engine layer is built on
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libbullet-dev libtweeny-dev
   libspng-dev nlohmann-json3-dev libcli11-dev libfmt-dev libfribidi-dev

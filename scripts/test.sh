@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs every test: the optimised build, then
-# the same sources under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# an optimised build with Clang, then each fuzz target for a short time.
-#   scripts/test.sh                 the three builds and the fuzz targets
+# Sets up the machine, builds, and runs every test, warnings as errors:
+#   1. the optimised GCC build (its tests include a maker's consumer program
+#      built on the libraries three ways);
+#   2. GCC with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   3. Clang with both sanitizers, the build that also holds the libFuzzer
+#      targets, which then run side by side for a short time.
+# Objects come from ccache where the same source was compiled before (in an
+# earlier build, or in this run's consumer builds).
+#   scripts/test.sh                 all of the above
 #   scripts/test.sh --no-sanitize   the optimised GCC build only (quicker, for local work)
 # LIPSTICK_JOBS limits the parallel jobs (default: every core);
 # LIPSTICK_FUZZ_SECONDS sets the time of each fuzz target (default 30).
@@ -19,6 +24,10 @@ done
 
 bash scripts/setup.sh
 jobs=${LIPSTICK_JOBS:-$(nproc)}
+export LIPSTICK_JOBS=$jobs
+# The build folder is left out of ccache's key, so that builds of the same
+# sources in other folders (the consumer program's) find the objects.
+export CCACHE_NOHASHDIR=true
 
 run_suite() {
   local preset=$1
@@ -30,16 +39,20 @@ run_suite() {
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset "$preset" -j "$jobs"
 }
 
-run_suite default
-if ((sanitize)); then
-  # The leak check's scan of dynamic thread-local blocks can read a block
-  # that the GL driver's libraries left half-made, and the scan then crashes
-  # instead of reporting; the driver's TLS holds no heap pointers of ours,
-  # so it is not intercepted.
+# The leak check's scan of dynamic thread-local blocks can read a block that
+# the GL driver's libraries left half-made, and the scan then crashes instead
+# of reporting; the driver's TLS holds no heap pointers of ours, so it is not
+# intercepted.
+sanitized() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 run_suite sanitize
-  run_suite clang
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 "$@"
+}
+
+run_suite ci
+if ((sanitize)); then
+  sanitized run_suite ci-sanitize
+  sanitized run_suite ci-clang
   # A fixed seed: a change, not the dice, decides whether the short runs find something.
-  LIPSTICK_JOBS=$jobs bash scripts/fuzz.sh --time "${LIPSTICK_FUZZ_SECONDS:-30}" --seed 1
+  bash scripts/fuzz.sh --preset ci-clang --time "${LIPSTICK_FUZZ_SECONDS:-30}" --seed 1
 fi
