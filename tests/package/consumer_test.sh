@@ -9,10 +9,15 @@ work=$build_dir/package-consumer/$mode
 rm -rf "$work"
 mkdir -p "$work"
 
+# The build's own settings, so that the libraries compile as they did there
+# (and come from ccache when it has them).
+setting() { sed -n "s/^$1:[A-Z]*=//p" "$build_dir/CMakeCache.txt"; }
 configure=(-S "$source_dir/tests/package/consumer" -B "$work/build" -DLIPSTICK_CONSUMER_MODE="$mode"
-           -DLIPSTICK_SOURCE_DIR="$source_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+           -DLIPSTICK_SOURCE_DIR="$source_dir" -DCMAKE_BUILD_TYPE="$(setting CMAKE_BUILD_TYPE)"
+           -DCMAKE_CXX_COMPILER="$(setting CMAKE_CXX_COMPILER)"
+           -DCMAKE_COMPILE_WARNING_AS_ERROR="$(setting CMAKE_COMPILE_WARNING_AS_ERROR)"
+           -DCMAKE_CXX_COMPILER_LAUNCHER="$(setting CMAKE_CXX_COMPILER_LAUNCHER)")
 command -v ninja >/dev/null && configure+=(-G Ninja)
-command -v ccache >/dev/null && configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [[ $mode == package ]]; then
   cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
   configure+=(-DCMAKE_PREFIX_PATH="$work/prefix")
