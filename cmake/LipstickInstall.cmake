@@ -10,9 +10,14 @@ set(header_folders platform libs)
 if(TARGET lipstick_game)
   list(APPEND header_folders game)
 endif()
+# Without the backends, their headers are left out too.
+set(left_out "")
+if(NOT LIPSTICK_BACKENDS)
+  set(left_out PATTERN "window/sdl" EXCLUDE PATTERN "render/gl" EXCLUDE PATTERN "physics/bullet" EXCLUDE)
+endif()
 foreach(folder IN LISTS header_folders)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/lipstick/${folder}
-          FILES_MATCHING PATTERN "*.h")
+          FILES_MATCHING PATTERN "*.h" ${left_out})
 endforeach()
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Lipstick)
