@@ -29,12 +29,15 @@ export LIPSTICK_JOBS=$jobs
 # sources in other folders (the consumer program's) find the objects.
 export CCACHE_NOHASHDIR=true
 
+# Each step says how far into the run it starts.
+step() { printf '== %s (at %dm%02ds)\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 run_suite() {
   local preset=$1
-  echo "== $preset build"
+  step "$preset build"
   cmake --preset "$preset" -G Ninja >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
+  step "$preset tests"
   # Headless: the tests use SDL's offscreen and dummy drivers.
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --preset "$preset" -j "$jobs"
 }
@@ -54,5 +57,7 @@ if ((sanitize)); then
   sanitized run_suite ci-sanitize
   sanitized run_suite ci-clang
   # A fixed seed: a change, not the dice, decides whether the short runs find something.
+  step "fuzz targets"
   bash scripts/fuzz.sh --preset ci-clang --time "${LIPSTICK_FUZZ_SECONDS:-30}" --seed 1
 fi
+step "done"
