@@ -34,10 +34,11 @@ if [[ -f $out/CMakeCache.txt ]]; then
   made_with=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$out/CMakeCache.txt")
   [[ $made_with == "$LIPSTICK_WEB_TOOLCHAIN" ]] || rm -rf "$out"
 fi
+mkdir -p "$out"
 emcmake cmake -S "$web_source" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$LIPSTICK_WEB_TOOLCHAIN" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" \
-  "${web_options[@]}" >"$out.configure.log" 2>&1 ||
-  { cat "$out.configure.log" >&2; exit 1; }
+  "${web_options[@]}" >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log" >&2; exit 1; }
 cmake --build "$out" --target "$web_target" -j "$jobs"
 [[ -f $out/index.html ]] || { echo "web: the build made no $out/index.html" >&2; exit 1; }
 
