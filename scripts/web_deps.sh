@@ -7,7 +7,12 @@
 # and returns at once. The prefix holds headers, static libraries, pkg-config
 # files and CMake package files under the names the desktop build looks for
 # (sdl2, SDL2_ttf, bullet, spng, fribidi, freetype2, zlib; fmt, nlohmann_json,
-# CLI11, SDL2, SDL2_ttf, freetype and Bullet packages; tweeny's headers).
+# CLI11, SDL2, SDL2_ttf, freetype and Bullet packages; tweeny's headers) for a
+# project configured in the environment --env prints with
+#   emcmake cmake -DCMAKE_TOOLCHAIN_FILE=<prefix>/share/lipstick/toolchain.cmake
+# (or emscripten's own toolchain with -DCMAKE_PREFIX_PATH=<prefix> and
+# -DCMAKE_FIND_ROOT_PATH=<prefix>: emscripten's toolchain searches packages
+# only below its root paths).
 #
 #   scripts/web_deps.sh           build what is missing; print versions and times
 #   scripts/web_deps.sh --prefix  then print the prefix alone on standard output
@@ -196,7 +201,7 @@ fetch_and_unpack() {
   (cd "$root/sources" && apt-get "${apt_opts[@]}" -qq source --download-only "$s" >>"$dir/logs/$s.log" 2>&1) ||
     { tail -n 20 "$dir/logs/$s.log" >&2; die "could not fetch the source package $s"; }
   # dpkg-source checks the .dsc's signature too when debian-keyring is installed.
-  dpkg-source -x "$root/sources/${dsc[$s]}" "$dir/build/$s" >>"$dir/logs/$s.log" 2>&1 ||
+  dpkg-source --no-copy -x "$root/sources/${dsc[$s]}" "$dir/build/$s" >>"$dir/logs/$s.log" 2>&1 ||
     { tail -n 20 "$dir/logs/$s.log" >&2; die "could not unpack $s"; }
 }
 
@@ -254,6 +259,8 @@ build_fribidi() {
   emmake make -C lib -j "$jobs"
   emmake make -C lib install
   emmake make install-pkgconfigDATA
+  # libtool's archive description, of no use to a static link here.
+  rm -f "$prefix/lib/libfribidi.la"
 }
 
 build_fmtlib() {

@@ -20,8 +20,10 @@
 //       var a = Module.lipstickSafeArea(); return [a.top, a.right, a.bottom, a.left][side];
 //     });
 // - Storage. The folders of Module.lipstickPersistentFolders (default
-//   "/persist") live in IndexedDB: they are mounted and filled before main()
-//   runs, so the program reads them as plain files. After each write the
+//   "/persist"; a program's --pre-js may set others) live in IndexedDB: they
+//   are mounted and filled before main() runs, so the program reads them as
+//   plain files. Each file is a record of its own, so a damaged one spoils
+//   no other. After each write the
 //   program calls Module.lipstickSyncStorage() (EM_ASM or EM_JS), which
 //   writes them back; calls while a write is under way are joined into one
 //   more. Module.lipstickStorageIdle() is a promise of the end of all writes.
