@@ -5,9 +5,9 @@
 #include "platform/scene/engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -266,6 +266,13 @@ struct BuiltShapes {
   std::map<Key, Ref<Mesh>> meshes;
 };
 
+// A float's bits (memcpy: the browser build's standard library has no std::bit_cast).
+std::uint32_t FloatBits(float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
 }  // namespace
 
 void MeshFilter::EngineAwake() {
@@ -273,8 +280,7 @@ void MeshFilter::EngineAwake() {
   if (mesh.IsSet() || shape.empty()) return;
   Ref<Mesh>& built = Engine::Current()
                          .Service<BuiltShapes>()
-                         .meshes[{shape, std::bit_cast<std::uint32_t>(size.x), std::bit_cast<std::uint32_t>(size.y),
-                                  std::bit_cast<std::uint32_t>(size.z), segments}];
+                         .meshes[{shape, FloatBits(size.x), FloatBits(size.y), FloatBits(size.z), segments}];
   // One of an earlier stage that is still alive stays with the objects that have it.
   const Mesh* current = built.Get();
   if (current == nullptr || current->StageSerial() != ObjectRegistry::Instance().CurrentStageSerial())
