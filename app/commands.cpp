@@ -1,6 +1,7 @@
 // The sub-commands `play` and `snapshot`, and what every command shares (the
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/module_list.h"
 #include "app/recording.h"
 
@@ -18,10 +19,9 @@
 #include "platform/storage/storage.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
+#include <utility>
 
 namespace app {
 
@@ -95,15 +95,16 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 }
 
 int RunPlay(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
-  if (!HasStages(engine)) return 1;
+  // Shared with the frame loop, which outlives this call in a browser.
+  auto engine = std::make_shared<platform::Engine>(EngineOptionsFor(options, /*headless=*/false));
+  if (!HasStages(*engine)) return 1;
   ApplyLanguage(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
   // The level is the game's own state: the label and the next level follow it.
   LevelUI::SetLevel(options.level - 1);
-  engine.GetStages().Load(LevelUI::Level());
+  engine->GetStages().Load(LevelUI::Level());
   std::shared_ptr<Recording> recording;
   if (!options.record.empty()) {
     recording = std::make_shared<Recording>();
@@ -113,31 +114,23 @@ int RunPlay(const AppOptions& options) {
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
     recording->level = options.level;
-    RecordFrames(engine, recording);
+    RecordFrames(*engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
   if (!platform::Graphics::Open()) return 1;
-  // A window's swap waits for the display; the sleep keeps headless runs
-  // (and drivers without vsync) at the display's rate too.
-  using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
-  auto next = Clock::now();
-  while (!engine.QuitRequested()) {
-    engine.Frame();
-    next += period;
-    const auto now = Clock::now();
-    // After a long stall, start counting afresh rather than racing to catch up.
-    if (next < now - period) next = now;
-    std::this_thread::sleep_until(next);
-  }
-  if (recording) {
-    if (!recording->Save(options.record)) return 1;
-    platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
-                        recording->photos.size(), options.record.string());
-  }
-  return 0;
+  return RunFrameLoop(
+      [engine] {
+        engine->Frame();
+        return !engine->QuitRequested();
+      },
+      [engine, recording, file = options.record] {
+        if (!recording) return 0;
+        if (!recording->Save(file)) return 1;
+        platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                            recording->photos.size(), file.string());
+        return 0;
+      });
 }
 
 int RunSnapshot(const AppOptions& options) {

@@ -231,14 +231,25 @@ bool LevelPlayer::FollowToNextStage() {
   return false;
 }
 
-platform::Texture2D* ShownResultPhoto() {
-  for (Settlement* settlement : StageComponents<Settlement>()) {
-    if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
-    platform::Image* image = settlement->photo.Get();
-    platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
-    if (sprite != nullptr && sprite->GetTexture() != nullptr) return sprite->GetTexture();
-  }
+namespace {
+
+platform::Texture2D* PhotoOf(const Settlement& settlement) {
+  platform::Image* image = settlement.photo.Get();
+  platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
+  return sprite != nullptr ? sprite->GetTexture() : nullptr;
+}
+
+}  // namespace
+
+Settlement* ShownResultScreen() {
+  for (Settlement* settlement : StageComponents<Settlement>())
+    if (settlement->GetSceneObject()->ActiveInHierarchy() && PhotoOf(*settlement) != nullptr) return settlement;
   return nullptr;
+}
+
+platform::Texture2D* ShownResultPhoto() {
+  const Settlement* shown = ShownResultScreen();
+  return shown != nullptr ? PhotoOf(*shown) : nullptr;
 }
 
 void LevelPlayer::KeepPhoto() {

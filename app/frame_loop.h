@@ -1,0 +1,21 @@
+// How the program's frames reach their host. On the desktop a loop runs the
+// frames and sleeps between them; in a browser the page calls each frame
+// from its animation frame, so nothing here ever blocks the page: the loop
+// functions return at once, and what the frames use lives in the closures.
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+// Calls `frame` once per display frame until it returns false, then
+// `finished`. On the desktop it returns what `finished` returns; in a
+// browser it returns 0 at once.
+int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished);
+
+// Calls `step` until it returns false, then `finished`: on the desktop
+// straight through, in a browser as many steps as fit into part of each
+// animation frame (the page stays responsive). Returns as RunFrameLoop does.
+int RunToEnd(std::function<bool()> step, std::function<int()> finished);
+
+}  // namespace app
