@@ -95,8 +95,12 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 }
 
 int RunPlay(const AppOptions& options) {
+  platform::EngineOptions engineOptions = EngineOptionsFor(options, /*headless=*/false);
+  // The screen follows the window as the player resizes it, except in a
+  // recorded play: its replay needs the one screen size it was made on.
+  engineOptions.screenFollowsWindow = options.record.empty();
   // Shared with the frame loop, which outlives this call in a browser.
-  auto engine = std::make_shared<platform::Engine>(EngineOptionsFor(options, /*headless=*/false));
+  auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
   if (!HasStages(*engine)) return 1;
   ApplyLanguage(options);
   // The game is heard: the sound card plays what the frames mix (silent,
