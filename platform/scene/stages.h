@@ -47,6 +47,7 @@ class Stages {
   std::vector<std::string> buildList_;
   std::string activeName_;
   std::optional<std::string> pending_;
+  bool loading_ = false;  // the new stage's objects are waking
   int loadCount_ = 0;
 };
 
