@@ -5,6 +5,8 @@
 #include "platform/paint/paint.h"
 #include "platform/render/texture.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 LIPSTICK_REGISTER(PlateControl, "PlateControl");
@@ -27,7 +29,14 @@ void PlateControl::ResetColors(platform::Color32 target) {
 }
 
 void PlateControl::Start() {
-  ResetColors(m_needColorThisLevel);
+  if (s_colourOwner.Alive() && s_colourOwner.Get() != this) {
+    platform::LogMissing(*this, "m_needColorThisLevel",
+                         fmt::format("the stage has another PlateControl, on '{}'; its target stays",
+                                     s_colourOwner->GetSceneObject()->Name()));
+  } else {
+    s_colourOwner = this;
+    ResetColors(m_needColorThisLevel);
+  }
   // Paint that reaches past an edge of the plate stops there instead of
   // coming back in at the opposite edge.
   if (auto* surface = GetComponent<platform::Paintable>())

@@ -1,6 +1,7 @@
 // The plate of a level: it holds the level's colour state, process-wide so
 // that every tool reads and writes it without a reference to the plate, and
-// computes the match score.
+// computes the match score. A stage has one; the start of a second one is an
+// error that keeps the first one's target and mix.
 #pragma once
 
 #include "platform/scene/scene.h"
@@ -36,4 +37,7 @@ class PlateControl : public platform::Behaviour {
  private:
   static inline platform::Color32 m_oldColor{255, 255, 255, 0};
   static inline platform::Color32 m_needColor{255, 255, 255, 255};
+  // The plate whose start set the colour state; a second one in the stage
+  // leaves it alone.
+  static inline platform::Ref<PlateControl> s_colourOwner;
 };
