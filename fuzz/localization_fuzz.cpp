@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   fuzz.Write("resources/Japanese.txt", fuzzing::Bytes(data, size));
   auto& engine = fuzz.Engine();
   // The table is read afresh: no cached text, no table of the language yet.
-  engine.GetResources().UnloadAll();
+  fuzz.UnloadAll();
   LanguageSettings::SetLanguage(platform::SystemLanguage::Japanese);
   auto manager = LocalizationMgr::Instance();
   manager->m_localizationMap.clear();

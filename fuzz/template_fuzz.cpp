@@ -31,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     engine.RunFrames(1, 1.0f / 60.0f);
   }
   engine.GetStages().Load("Empty");
-  engine.GetResources().UnloadAll();
+  fuzz.UnloadAll();
   return 0;
 }
