@@ -13,7 +13,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& fuzz = fuzzing::FuzzEngine::Get();
   fuzz.Write("resources/Japanese.txt", fuzzing::Bytes(data, size));
-  auto& engine = fuzz.Engine();
   // The table is read afresh: no cached text, no table of the language yet.
   fuzz.UnloadAll();
   LanguageSettings::SetLanguage(platform::SystemLanguage::Japanese);
