@@ -87,7 +87,9 @@ TEST(StopSignalTest, EveryCommandEndsSoonAfterSigtermOrSigintWith128PlusTheSigna
        SIGINT},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.arguments[2] + " " + c.arguments[4] + " with signal " + std::to_string(c.signal));
+    std::string command;
+    for (size_t i = 2; i < c.arguments.size(); ++i) command += c.arguments[i] + " ";
+    SCOPED_TRACE(command + "and signal " + std::to_string(c.signal));
     const Ended ended = RunAndSignal(c.arguments, c.signal, std::chrono::milliseconds(300));
     ASSERT_TRUE(ended.exited) << "it ended of itself, not by the signal's default action or SIGKILL";
     EXPECT_EQ(ended.status, 128 + c.signal);
