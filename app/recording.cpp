@@ -8,6 +8,7 @@
 #include "app/recording.h"
 
 #include "app/demo.h"
+#include "app/stop_signal.h"
 
 #include "platform/base/log.h"
 #include "platform/render/png.h"
@@ -148,8 +149,8 @@ Recording Read(const Json& document) {
     Fail("/version", fmt::format("this version replays recordings of version {}", Recording::kVersion));
   const Json& screen = Member(document, "screen", "");
   if (!screen.is_array() || screen.size() != 2) Fail("/screen", "expected [width, height]");
-  recording.screenWidth = Integer(screen[0], "/screen/0", 16, 16384);
-  recording.screenHeight = Integer(screen[1], "/screen/1", 16, 16384);
+  recording.screenWidth = Integer(screen[0], "/screen/0", kMinScreenSize, platform::Texture2D::kMaxSize);
+  recording.screenHeight = Integer(screen[1], "/screen/1", kMinScreenSize, platform::Texture2D::kMaxSize);
   if (const auto device = document.find("device"); device != document.end()) {
     if (!device->is_string()) Fail("/device", "expected a device name");
     recording.device = device->get<std::string>();
@@ -279,6 +280,7 @@ std::vector<RecordedPhoto> ReplayFrames(platform::Engine& engine, const Recordin
   });
   for (const Recording::Frame& frame : recording.frames) {
     if (engine.QuitRequested()) break;
+    StopSignal::ThrowIfReceived();
     for (const InputEvent& event : frame.events) platform::Input::Queue(event);
     engine.StepAt(frame.delta, frame.realtime);
   }
