@@ -34,14 +34,19 @@ struct AppOptions {
   bool drawEveryFrame = false;
 };
 
-// Parses "WxH"; nullopt when malformed or out of 16..16384.
+// The smallest screen side a command takes; the largest is a texture's.
+inline constexpr int kMinScreenSize = 16;
+// Parses "WxH"; nullopt when malformed or a side is out of 16..4096 (the
+// largest texture a phone takes).
 std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 // The engine options of a command; only `play` may open a window.
 platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headless = true);
 // Makes the language of --lang the player's choice, kept for later starts
-// too; call it once the engine exists. Nothing without --lang.
-void ApplyLanguage(const AppOptions& options);
+// too; call it once the engine exists. Nothing without --lang. False (after
+// logging) for a name that is no language or a language without a table:
+// the command then ends with status 2, as for any bad option.
+bool ApplyLanguage(const AppOptions& options);
 
 // False, after saying so on the error stream, when the engine's assets folder
 // is missing or has no stages in its build list: no command can run then.

@@ -1,5 +1,7 @@
 #include "app/check_levels.h"
 
+#include "app/stop_signal.h"
+
 #include "game/game_control.h"
 #include "game/level_ui.h"
 #include "game/mix_rules.h"
@@ -70,6 +72,7 @@ std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
   std::vector<LevelCheck> checks;
   auto& stages = engine.GetStages();
   for (int index = 0; index < stages.StageCount(); ++index) {
+    StopSignal::ThrowIfReceived();
     const std::string& name = stages.BuildList()[static_cast<size_t>(index)];
     const int loads = stages.LoadCount();
     stages.Load(index);
@@ -87,6 +90,15 @@ std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine) {
     failed.level.stage = name;
     failed.unchecked = loaded ? "is not a level (it needs a PlateControl and a GameControl)" : "did not load";
     checks.push_back(std::move(failed));
+  }
+  // The game plays its levels by build index: a list that stops short leaves levels out.
+  for (int index = stages.StageCount(); index < LevelUI::kLevelCount; ++index) {
+    LevelCheck missing;
+    missing.level.buildIndex = index;
+    missing.level.stage = fmt::format("level {}", index + 1);
+    missing.unchecked = fmt::format("is missing: the build list names {} stages, and the game plays {} levels",
+                                    stages.StageCount(), LevelUI::kLevelCount);
+    checks.push_back(std::move(missing));
   }
   return checks;
 }
@@ -135,7 +147,7 @@ int RunCheckLevels(const AppOptions& options) {
   }
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  ApplyLanguage(options);
+  if (!ApplyLanguage(options)) return 2;
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");

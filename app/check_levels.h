@@ -69,6 +69,7 @@ LevelCheck CheckLevel(const LevelInfo& level, int levelCount);
 // Loads each stage of the build list in turn and checks it. Every stage must
 // load, and those at the levels' build indices must be levels, or the check
 // says why it could not be made; other stages that are not levels are left out.
+// Each of the game's levels that the list leaves out is a check that failed.
 std::vector<LevelCheck> CheckAllLevels(platform::Engine& engine);
 // "Ruby (plate empty), then Coral for 40 ticks (2.00 s, p 60)".
 std::string DescribeRecipe(const LevelInfo& level, const std::vector<MixMove>& recipe);

@@ -4,6 +4,7 @@
 #include "app/frame_loop.h"
 #include "app/module_list.h"
 #include "app/recording.h"
+#include "app/stop_signal.h"
 
 #include "game/level_ui.h"
 
@@ -14,6 +15,7 @@
 #include "platform/base/system.h"
 #include "platform/input/input.h"
 #include "platform/render/graphics.h"
+#include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 #include "platform/storage/storage.h"
@@ -59,13 +61,21 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
   return engine;
 }
 
-void ApplyLanguage(const AppOptions& options) {
-  if (options.language.empty()) return;
-  if (const auto language = platform::ParseSystemLanguage(options.language)) {
-    LanguageSettings::SetLanguage(*language);
-  } else {
+bool ApplyLanguage(const AppOptions& options) {
+  if (options.language.empty()) return true;
+  const auto language = platform::ParseSystemLanguage(options.language);
+  if (!language) {
     platform::Log::Error("--lang: '{}' is not a language name", options.language);
+    return false;
   }
+  // A language the game has no texts in would show their keys, now and at every later start.
+  if (!LanguageSettings::HasTable(*language)) {
+    platform::Log::Error("--lang: the game has no texts in {} (no table '{}' in the resource folder)", options.language,
+                         platform::ToString(*language));
+    return false;
+  }
+  LanguageSettings::SetLanguage(*language);
+  return true;
 }
 
 bool HasStages(platform::Engine& engine) {
@@ -90,7 +100,9 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
   const char* mid = begin + x;
   const char* end = begin + text.size();
   if (std::from_chars(begin, mid, w).ptr != mid || std::from_chars(mid + 1, end, h).ptr != end) return std::nullopt;
-  if (w < 16 || h < 16 || w > 16384 || h > 16384) return std::nullopt;
+  if (w < kMinScreenSize || h < kMinScreenSize || w > platform::Texture2D::kMaxSize ||
+      h > platform::Texture2D::kMaxSize)
+    return std::nullopt;
   return std::make_pair(w, h);
 }
 
@@ -102,7 +114,7 @@ int RunPlay(const AppOptions& options) {
   // Shared with the frame loop, which outlives this call in a browser.
   auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
   if (!HasStages(*engine)) return 1;
-  ApplyLanguage(options);
+  if (!ApplyLanguage(options)) return 2;
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
@@ -125,14 +137,17 @@ int RunPlay(const AppOptions& options) {
   if (!platform::Graphics::Open()) return 1;
   return RunFrameLoop(
       [engine] {
+        if (engine->QuitRequested() || StopSignal::Received() != 0) return false;
         engine->Frame();
-        return !engine->QuitRequested();
+        return true;
       },
       [engine, recording, file = options.record] {
-        if (!recording) return 0;
-        if (!recording->Save(file)) return 1;
-        platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
-                            recording->photos.size(), file.string());
+        if (recording) {
+          if (!recording->Save(file)) return 1;
+          platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                              recording->photos.size(), file.string());
+        }
+        StopSignal::ThrowIfReceived();
         return 0;
       });
 }
@@ -140,7 +155,7 @@ int RunPlay(const AppOptions& options) {
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  ApplyLanguage(options);
+  if (!ApplyLanguage(options)) return 2;
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();
@@ -151,7 +166,10 @@ int RunSnapshot(const AppOptions& options) {
     platform::Input::Queue(platform::InputEvent::KeyUp(platform::Key::Space));
   }
   // Only the last frame is drawn: it is the one written.
-  engine.RunFrames(options.frames - (options.finish ? 1 : 0) - 1, kFrameTime);
+  for (int frame = options.finish ? 1 : 0; frame < options.frames - 1; ++frame) {
+    StopSignal::ThrowIfReceived();
+    engine.RunFrames(1, kFrameTime);
+  }
   platform::Graphics::DrawNextFrame();
   engine.RunFrames(1, kFrameTime);
   if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;

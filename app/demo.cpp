@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include "app/contact_sheet.h"
+#include "app/stop_signal.h"
 
 #include "game/game_control.h"
 #include "game/level_ui.h"
@@ -72,9 +73,31 @@ std::vector<int> ColourArray(platform::Color32 c, bool alpha) {
   return out;
 }
 
+// Counts the errors logged while it lives, and keeps the first.
+class ErrorCount {
+ public:
+  ErrorCount()
+      : handle_(platform::Log::AddSink([this](const platform::LogEntry& entry) {
+          if (entry.level != platform::LogLevel::Error) return;
+          if (count_++ == 0) first_ = entry.message;
+        })) {}
+  ~ErrorCount() { platform::Log::RemoveSink(handle_); }
+  ErrorCount(const ErrorCount&) = delete;
+  ErrorCount& operator=(const ErrorCount&) = delete;
+
+  size_t Count() const { return count_; }
+  const std::string& First() const { return first_; }
+
+ private:
+  size_t count_ = 0;
+  std::string first_;
+  int handle_;
+};
+
 }  // namespace
 
 void LevelPlayer::Frame() {
+  StopSignal::ThrowIfReceived();
   engine_.RunFrames(1, kFrameTime);
   ++frames_;
   KeepPhoto();
@@ -330,7 +353,7 @@ std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
 int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  ApplyLanguage(options);
+  if (!ApplyLanguage(options)) return 2;
   const std::filesystem::path out = options.out;
   std::error_code error;
   std::filesystem::create_directories(out, error);
@@ -338,17 +361,28 @@ int RunDemo(const AppOptions& options) {
     std::fprintf(stderr, "demo: cannot make the folder '%s': %s\n", out.string().c_str(), error.message().c_str());
     return 1;
   }
+  // What a demo killed before left behind.
+  platform::Files::RemoveInterruptedWrites(out);
+  // A level that plays to its end with errors on the way (a stage's field
+  // brought into range, a part left out) is no success.
+  ErrorCount errors;
   engine.GetStages().Load(0);
   std::vector<DemoLevelReport> reports;
   bool ok = true;
   const std::filesystem::path screens = options.screens ? out / "screens" : std::filesystem::path();
   if (!screens.empty()) std::filesystem::create_directories(screens, error);
-  for (int i = 0; i < LevelUI::kLevelCount && ok; ++i) {
-    DemoLevelReport report;
-    const auto photo = out / fmt::format("level-{}.png", i + 1);
-    ok = PlayLevel(engine, report, photo, screens);
-    ok = ok && report.won && report.nextLevel == (i + 1) % LevelUI::kLevelCount + 1;
-    reports.push_back(report);
+  try {
+    for (int i = 0; i < LevelUI::kLevelCount && ok; ++i) {
+      DemoLevelReport report;
+      const auto photo = out / fmt::format("level-{}.png", i + 1);
+      ok = PlayLevel(engine, report, photo, screens);
+      ok = ok && report.won && report.nextLevel == (i + 1) % LevelUI::kLevelCount + 1;
+      reports.push_back(report);
+    }
+  } catch (const Stopped&) {
+    // The levels played so far are reported.
+    platform::Files::WriteText(out / "report.json", ReportJson(reports));
+    throw;
   }
   if (!platform::Files::WriteText(out / "report.json", ReportJson(reports))) ok = false;
 
@@ -376,6 +410,10 @@ int RunDemo(const AppOptions& options) {
     const std::string size = fmt::format("{}x{}", r.photoWidth, r.photoHeight);
     std::printf("%-5d %-15s %-19s %5d %4d %-4s %-4d %-9s %6d\n", r.level, target.c_str(), mixed.c_str(), r.score,
                 r.winPercentage, r.won ? "yes" : "NO", r.nextLevel, size.c_str(), r.frames);
+  }
+  if (errors.Count() > 0) {
+    std::printf("demo: %zu errors were logged; the first: %s\n", errors.Count(), errors.First().c_str());
+    ok = false;
   }
   std::printf("demo: %s; report and photos in '%s'\n", ok ? "all seven levels won" : "FAILED", out.string().c_str());
   return ok ? 0 : 1;

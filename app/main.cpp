@@ -1,14 +1,17 @@
 // lipstick: the game and its developer commands.
 #include "app/app_options.h"
+#include "app/stop_signal.h"
 
 #include "platform/base/system.h"
 #include "platform/render/screen.h"
+#include "platform/render/texture.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
+  app::StopSignal::Install();
   app::AppOptions options;
   CLI::App cli{"Lipstick: mix the shade each level asks for and see her wear it."};
   cli.require_subcommand(0, 1);
@@ -61,7 +64,9 @@ int main(int argc, char** argv) {
   if (!screen.empty()) {
     auto size = app::ParseScreenSize(screen);
     if (!size) {
-      std::fprintf(stderr, "--screen: expected WxH such as 720x1280, got '%s'\n", screen.c_str());
+      std::fprintf(stderr,
+                   "--screen: expected WxH such as 720x1280, each side %d to %d (what a phone shows), got '%s'\n",
+                   app::kMinScreenSize, platform::Texture2D::kMaxSize, screen.c_str());
       return 2;
     }
     options.screenWidth = size->first;
@@ -71,10 +76,15 @@ int main(int argc, char** argv) {
   // Each command's own default output folder (options bound to one variable
   // cannot each carry a default).
   if (options.out.empty()) options.out = *replay ? "replay-output" : "demo-output";
-  if (*demo) return app::RunDemo(options);
-  if (*check) return app::RunCheckLevels(options);
-  if (*snapshot) return app::RunSnapshot(options);
-  if (*soak) return app::RunSoak(options);
-  if (*replay) return app::RunReplay(options);
-  return app::RunPlay(options);
+  try {
+    if (*demo) return app::RunDemo(options);
+    if (*check) return app::RunCheckLevels(options);
+    if (*snapshot) return app::RunSnapshot(options);
+    if (*soak) return app::RunSoak(options);
+    if (*replay) return app::RunReplay(options);
+    return app::RunPlay(options);
+  } catch (const app::Stopped& stopped) {
+    std::fprintf(stderr, "lipstick: stopped by signal %d\n", stopped.signal);
+    return stopped.ExitStatus();
+  }
 }

@@ -8,6 +8,7 @@
 #include "app/recording.h"
 
 #include "app/demo.h"
+#include "app/stop_signal.h"
 
 #include "game/level_ui.h"
 #include "game/settlement.h"
@@ -153,8 +154,8 @@ Recording Read(const Json& document) {
     Fail("/version", fmt::format("this version replays recordings of version {}", Recording::kVersion));
   const Json& screen = Member(document, "screen", "");
   if (!screen.is_array() || screen.size() != 2) Fail("/screen", "expected [width, height]");
-  recording.screenWidth = Integer(screen[0], "/screen/0", 16, 16384);
-  recording.screenHeight = Integer(screen[1], "/screen/1", 16, 16384);
+  recording.screenWidth = Integer(screen[0], "/screen/0", kMinScreenSize, platform::Texture2D::kMaxSize);
+  recording.screenHeight = Integer(screen[1], "/screen/1", kMinScreenSize, platform::Texture2D::kMaxSize);
   if (const auto device = document.find("device"); device != document.end()) {
     if (!device->is_string()) Fail("/device", "expected a device name");
     recording.device = device->get<std::string>();
@@ -297,6 +298,7 @@ Replayer::Replayer(platform::Engine& engine, std::shared_ptr<const Recording> re
 
 bool Replayer::Step() {
   if (next_ >= recording_->frames.size() || engine_.QuitRequested()) return false;
+  StopSignal::ThrowIfReceived();
   const Recording::Frame& frame = recording_->frames[next_++];
   for (const InputEvent& event : frame.events) platform::Input::Queue(event);
   engine_.StepAt(frame.delta, frame.realtime);

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
+#include "platform/storage/storage.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -40,6 +41,7 @@ int RunReplay(const AppOptions& options) {
                  error.message().c_str());
     return 1;
   }
+  platform::Files::RemoveInterruptedWrites(options.out);
   LevelUI::SetLevel(recording->level - 1);
   engine->GetStages().Load(LevelUI::Level());
   auto replayer = std::make_shared<Replayer>(*engine, recording, options.out);

@@ -32,6 +32,18 @@ bool Soak(platform::Engine& engine, int levels, int every, const std::function<v
   return true;
 }
 
+bool MemoryStayedWithin(const SoakSample& first, const SoakSample& last, std::uint64_t bound) {
+  const bool heapKnown = first.heapBytes > 0 && last.heapBytes > 0;
+  const std::uint64_t before = heapKnown ? first.heapBytes : first.residentBytes;
+  const std::uint64_t after = heapKnown ? last.heapBytes : last.residentBytes;
+  const std::uint64_t growth = after > before ? after - before : 0;
+  const bool within = growth <= bound;
+  std::printf("soak: %s grew %llu KiB from level %d to level %d; the bound is %llu KiB%s\n",
+              heapKnown ? "the heap in use" : "the resident memory", static_cast<unsigned long long>(growth / 1024),
+              first.levels, last.levels, static_cast<unsigned long long>(bound / 1024), within ? "" : ": TOO MUCH");
+  return within;
+}
+
 int RunSoak(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
@@ -51,8 +63,9 @@ int RunSoak(const AppOptions& options) {
                           static_cast<double>(first.residentBytes);
     std::printf("soak: resident memory %+.1f %% from level %d to level %d\n", growth, first.levels, last.levels);
   }
-  std::printf("soak: %s\n", played ? "every level played to its end" : "FAILED");
-  return played ? 0 : 1;
+  const bool within = first.levels == 0 || MemoryStayedWithin(first, last, kHeapGrowthBound);
+  std::printf("soak: %s\n", !played ? "FAILED" : within ? "every level played to its end" : "FAILED: memory grew");
+  return played && within ? 0 : 1;
 }
 
 }  // namespace app

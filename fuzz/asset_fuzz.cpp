@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   static const AssetKind kind = Kind();
   auto& fuzz = fuzzing::FuzzEngine::Get();
   fuzz.Write(std::string("resources/fuzz/input") + kind.extension, fuzzing::Bytes(data, size));
-  auto& resources = fuzz.Engine().GetResources();
-  resources.Load("fuzz/input", kind.type);
-  resources.UnloadAll();
+  fuzz.Engine().GetResources().Load("fuzz/input", kind.type);
+  fuzz.UnloadAll();
   return 0;
 }

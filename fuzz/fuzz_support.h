@@ -5,6 +5,7 @@
 
 #include "app/module_list.h"
 #include "platform/base/log.h"
+#include "platform/base/object_registry.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
 #include "platform/storage/storage.h"
@@ -64,6 +65,13 @@ class FuzzEngine {
 
   platform::Engine& Engine() { return *engine_; }
   const std::filesystem::path& Assets() const { return assets_; }
+
+  // Drops every loaded resource and the memory of every destroyed object: a
+  // target that runs no frame would otherwise keep each input's assets.
+  void UnloadAll() {
+    engine_->GetResources().UnloadAll();
+    platform::ObjectRegistry::Instance().FlushDestroyed();
+  }
 
   // Writes a file under the assets folder (resources/..., stages/...).
   void Write(const std::string& relative, std::span<const std::uint8_t> bytes) const {

@@ -13,9 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& fuzz = fuzzing::FuzzEngine::Get();
   fuzz.Write("resources/Japanese.txt", fuzzing::Bytes(data, size));
-  auto& engine = fuzz.Engine();
   // The table is read afresh: no cached text, no table of the language yet.
-  engine.GetResources().UnloadAll();
+  fuzz.UnloadAll();
   LanguageSettings::SetLanguage(platform::SystemLanguage::Japanese);
   auto manager = LocalizationMgr::Instance();
   manager->m_localizationMap.clear();

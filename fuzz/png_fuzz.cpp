@@ -8,7 +8,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  fuzzing::FuzzEngine::Get();
+  auto& fuzz = fuzzing::FuzzEngine::Get();
   platform::Texture2D* texture = platform::DecodePNG(fuzzing::Bytes(data, size), "fuzz.png");
   if (texture == nullptr) return 0;
   const auto encoded = platform::EncodeToPNG(*texture);
@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   } else {
     __builtin_trap();
   }
+  fuzz.UnloadAll();
   return 0;
 }

@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   engine.RunFrames(1, 1.0f / 60.0f);
   engine.GetStages().Load("Empty");
   // Assets the stage changed at run time (a shared material's colour) are read again.
-  engine.GetResources().UnloadAll();
+  fuzz.UnloadAll();
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/game_control.h"
 
+#include "game/content_wait.h"
 #include "game/game_sounds.h"
 #include "game/held_tool.h"
 #include "game/level_ads.h"
@@ -112,7 +113,8 @@ platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Anima
   const auto resultAnimator = [this]() -> Animator& {
     return Require(Require(settlement, "settlement").m_Animator, "settlement.m_Animator");
   };
-  while (lipState().NormalizedTime() <= 0.9f) co_yield nullptr;
+  ContentWait lips(*this, "smearAni", fmt::format("the state '{}' to pass 0.9", kLipState));
+  while (lips.Before(lipState().NormalizedTime() > 0.9f)) co_yield nullptr;
 
   Require(LevelUI::Current(), "the level label").GetSceneObject()->SetActive(false);
 
@@ -131,7 +133,8 @@ platform::Routine GameControl::TumokouhongTracking(platform::Ref<platform::Anima
 
   // The information tested after a wait was read before it.
   AnimatorStateInfo info = resultAnimator().GetCurrentAnimatorStateInfo(0);
-  while (!InStateNear(info, {"SettlementSuccessful", "SettlementFailure"})) {
+  ContentWait resultEnd(*this, "settlement.m_Animator", "the state SettlementSuccessful or SettlementFailure to end");
+  while (resultEnd.Before(InStateNear(info, {"SettlementSuccessful", "SettlementFailure"}))) {
     info = resultAnimator().GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
@@ -160,7 +163,8 @@ platform::Routine GameControl::End() {
 
   Ref<Animator> reaction = animators.front();
   AnimatorStateInfo info = reaction->GetCurrentAnimatorStateInfo(0);
-  while (!InStateNear(info, {"head_yes", "head_no"})) {
+  ContentWait reacted(*this, "girl", "the reaction head_yes or head_no to end");
+  while (reacted.Before(InStateNear(info, {"head_yes", "head_no"}))) {
     info = Require(reaction, "the reaction animator").GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }

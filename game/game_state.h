@@ -10,6 +10,7 @@
 #include "platform/base/object.h"
 
 class LevelUI;
+class PlateControl;
 
 struct GameState {
   // The current level, 0-based (0..6); 0 when the engine starts.
@@ -19,6 +20,9 @@ struct GameState {
   // The mixed colour on the plate and the target colour of the level.
   platform::Color32 mixed{255, 255, 255, 0};
   platform::Color32 target{255, 255, 255, 255};
+  // The plate whose start set the colours; a second one in the stage leaves
+  // them alone.
+  platform::Ref<PlateControl> colourOwner;
   // Drags begun on any tool (a hint waits for one).
   int dragsBegun = 0;
   // Levels finished, won or lost.

@@ -6,6 +6,8 @@
 #include "platform/paint/paint.h"
 #include "platform/render/texture.h"
 
+#include <fmt/format.h>
+
 LIPSTICK_REGISTER(PlateControl, "PlateControl");
 
 platform::Color32 PlateControl::oldColor() { return GameState::Current().mixed; }
@@ -29,7 +31,15 @@ void PlateControl::ResetColors(platform::Color32 target) {
 }
 
 void PlateControl::Start() {
-  ResetColors(m_needColorThisLevel);
+  platform::Ref<PlateControl>& owner = GameState::Current().colourOwner;
+  if (owner.Alive() && owner.Get() != this) {
+    platform::LogMissing(
+        *this, "m_needColorThisLevel",
+        fmt::format("the stage has another PlateControl, on '{}'; its target stays", owner->GetSceneObject()->Name()));
+  } else {
+    owner = this;
+    ResetColors(m_needColorThisLevel);
+  }
   // Paint that reaches past an edge of the plate stops there instead of
   // coming back in at the opposite edge.
   if (auto* surface = GetComponent<platform::Paintable>())

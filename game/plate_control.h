@@ -1,6 +1,7 @@
 // The plate of a level: it resets the level's colour state (kept in the
 // engine's GameState, so that every tool reads and writes it without a
-// reference to the plate) and computes the match score.
+// reference to the plate) and computes the match score. A stage has one; the
+// start of a second one is an error that keeps the first one's target and mix.
 #pragma once
 
 #include "platform/scene/scene.h"

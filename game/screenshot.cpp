@@ -3,6 +3,9 @@
 #include "platform/render/graphics.h"
 #include "platform/render/screen.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -30,8 +33,8 @@ void MakeOpaque(platform::Texture2D& photo) {
 }  // namespace
 
 void Screenshot::Start() {
-  wProportion = static_cast<float>(platform::Screen::Width()) / 720.0f;
-  hProportion = static_cast<float>(platform::Screen::Height()) / 1280.0f;
+  wProportion = static_cast<float>(platform::Screen::Width()) / kReferenceWidth;
+  hProportion = static_cast<float>(platform::Screen::Height()) / kReferenceHeight;
 }
 
 platform::RectInt Screenshot::PhotoRect() const {
@@ -77,4 +80,25 @@ void Screenshot::Transfer(platform::FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("mainCamera", mainCamera);
   t.Field("WHUV", WHUV);
+  if (t.Reading()) KeepPhotoOnScreen(t);
+}
+
+// A photo of what lies off the screen would be black: the rectangle is an
+// error of the stage, and the photo takes the part of it on the screen (the
+// whole screen when none is).
+void Screenshot::KeepPhotoOnScreen(platform::FieldTransfer& t) {
+  const float left = std::clamp(WHUV.z, 0.0f, kReferenceWidth);
+  const float bottom = std::clamp(WHUV.w, 0.0f, kReferenceHeight);
+  const float right = std::clamp(WHUV.z + WHUV.x, 0.0f, kReferenceWidth);
+  const float top = std::clamp(WHUV.w + WHUV.y, 0.0f, kReferenceHeight);
+  const platform::Vector4 onScreen = right - left >= 1 && top - bottom >= 1
+                                         ? platform::Vector4{right - left, top - bottom, left, bottom}
+                                         : platform::Vector4{kReferenceWidth, kReferenceHeight, 0, 0};
+  if (onScreen == WHUV) return;
+  t.Report(platform::LogLevel::Error, "WHUV",
+           fmt::format("the photo's rectangle ({} x {} at {}, {}) is not within the {} x {} screen; the photo takes "
+                       "{} x {} at {}, {}",
+                       WHUV.x, WHUV.y, WHUV.z, WHUV.w, kReferenceWidth, kReferenceHeight, onScreen.x, onScreen.y,
+                       onScreen.z, onScreen.w));
+  WHUV = onScreen;
 }

@@ -13,8 +13,12 @@ class Screenshot : public platform::Behaviour {
   LIPSTICK_OBJECT(Screenshot, platform::Behaviour)
 
  public:
+  static constexpr float kReferenceWidth = 720;
+  static constexpr float kReferenceHeight = 1280;
+
   platform::Ref<platform::Camera> mainCamera;
-  // The photo rectangle in reference pixels: x width, y height, z left, w bottom.
+  // The photo rectangle in reference pixels: x width, y height, z left, w
+  // bottom; within the reference screen (a stage's rectangle is cut to it).
   platform::Vector4 WHUV;
   float wProportion = 1;
   float hProportion = 1;
@@ -28,6 +32,7 @@ class Screenshot : public platform::Behaviour {
   void Transfer(platform::FieldTransfer& t) override;
 
  private:
+  void KeepPhotoOnScreen(platform::FieldTransfer& t);
   // The kept target, made again when the screen size has changed.
   platform::RenderTarget* TargetOfSize(int width, int height);
 

@@ -1,5 +1,6 @@
 #include "game/settlement.h"
 
+#include "game/content_wait.h"
 #include "game/game_sounds.h"
 
 #include "platform/animation/animator.h"
@@ -13,7 +14,10 @@ LIPSTICK_REGISTER(Settlement, "Settlement");
 
 namespace {
 constexpr int kPointsPerTick = 5;
-}
+// The count-up of a full score takes at most 10 s, and it always moves.
+constexpr float kMinSpeed = 10;
+constexpr float kMaxSpeed = 100000;
+}  // namespace
 
 void Settlement::Start() { StartRoutine(SuccessfulEnd()); }
 
@@ -32,7 +36,8 @@ platform::Routine Settlement::SuccessfulEnd() {
 
   // Wait out the intro; the information tested after a wait was read before it.
   platform::AnimatorStateInfo info = Require(m_Animator, "m_Animator").GetCurrentAnimatorStateInfo(0);
-  while (info.IsName("SettlementStar")) {
+  ContentWait intro(*this, "m_Animator", "the intro SettlementStar to end");
+  while (intro.Before(!info.IsName("SettlementStar"))) {
     info = Require(m_Animator, "m_Animator").GetCurrentAnimatorStateInfo(0);
     co_yield nullptr;
   }
@@ -63,7 +68,7 @@ void Settlement::Transfer(platform::FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("percentageCompletion", percentageCompletion);
   t.Field("m_Animator", m_Animator);
-  t.Field("speed", speed);
+  t.Field("speed", speed, kMinSpeed, kMaxSpeed);
   t.Field("SettlementProgressBar_I_Image", SettlementProgressBar_I_Image);
   t.Field("SettlementProgressBar_I_ghosting_Image", SettlementProgressBar_I_ghosting_Image);
   t.Field("CountNum_Text", CountNum_Text);

@@ -16,7 +16,7 @@ class Settlement : public platform::Behaviour {
  public:
   int percentageCompletion = 0;
   platform::Ref<platform::Animator> m_Animator;
-  // Score points per second of scaled time.
+  // Score points per second of scaled time (10 to 100000: the count ends).
   float speed = 50;
   platform::Ref<platform::Image> SettlementProgressBar_I_Image;
   platform::Ref<platform::Image> SettlementProgressBar_I_ghosting_Image;

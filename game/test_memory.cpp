@@ -19,7 +19,14 @@ void TestMemory::Update() {
   using platform::Input;
   using platform::Key;
   if (Input::GetKeyDown(Key::L)) {
-    platform::WriteMemorySnapshot(StreamingAssetsPath() + "/" + GetSceneObject()->Name() + ".snap");
+    // The object's name comes from the stage: it stays a name inside the folder.
+    const auto file =
+        platform::SafeJoin(platform::Engine::Current().Folders().streamingAssets, GetSceneObject()->Name() + ".snap");
+    if (file) {
+      platform::WriteMemorySnapshot(*file);
+    } else {
+      platform::LogMissing(*this, "its object's name", "not a file name inside the folder; no snapshot is written");
+    }
   }
   if (Input::GetKeyDown(Key::M)) GoScence("SampleScene");
 }

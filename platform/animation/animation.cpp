@@ -273,6 +273,12 @@ void AnimationClip::Transfer(FieldTransfer& t) {
                  fmt::format("curve {}: the property '{}' (path '{}') cannot be animated; the curve is ignored", i,
                              curves_[i].property, curves_[i].path));
     std::stable_sort(events_.begin(), events_.end(), ByTime);
+    // Code that waits for the end of a clip must see it come.
+    if (Length() > kMaxLength) {
+      t.Report(LogLevel::Warning, "length",
+               fmt::format("the clip lasts {} s, longer than {} s; it ends at {} s", Length(), kMaxLength, kMaxLength));
+      length_ = kMaxLength;
+    }
   }
 }
 
@@ -295,7 +301,7 @@ void AnimationState::SetTime(float seconds) {
 
 float AnimationState::NormalizedTime() const {
   const float length = Length();
-  return length > 0 ? static_cast<float>(time_ / length) : 0.0f;
+  return length > 0 ? static_cast<float>(time_ / length) : 1.0f;
 }
 
 void AnimationState::SetNormalizedTime(float normalized) { SetTime(normalized * Length()); }

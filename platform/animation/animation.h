@@ -73,6 +73,10 @@ class AnimationClip final : public Object {
   LIPSTICK_OBJECT(AnimationClip, Object)
 
  public:
+  // The longest clip a file may hold (an hour): a longer "length", or keys
+  // and events past it, are brought to it with a warning when it is read.
+  static constexpr float kMaxLength = 3600;
+
   // The authored length, or without one the last key or event time.
   float Length() const;
   // 0 or less: the length follows the content.
@@ -137,7 +141,7 @@ class AnimationState {
   float Time() const { return static_cast<float>(time_); }
   // Jumps; events at the new time fire when the state next advances.
   void SetTime(float seconds);
-  // Time / length (0 for a clip of no length).
+  // Time / length; a clip of no length is always at its end (1).
   float NormalizedTime() const;
   void SetNormalizedTime(float normalized);
   float Speed() const { return speed_; }

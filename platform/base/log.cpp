@@ -1,6 +1,7 @@
 #include "platform/base/log.h"
 
 #include <cstdio>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -10,6 +11,8 @@ struct LogState {
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextHandle = 1;
   bool console = true;
+  // How often each recent message went to the console.
+  std::unordered_map<std::string, int> printed;
 };
 
 LogState& State() {
@@ -26,13 +29,36 @@ const char* Prefix(LogLevel level) {
   return "";
 }
 
+// A message longer than the bound keeps its start, cut where a character
+// begins, and says how long it was.
+void Shorten(std::string& message) {
+  if (message.size() <= Log::kMaxMessageBytes) return;
+  size_t cut = Log::kMaxMessageBytes;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+  const size_t length = message.size();
+  message.resize(cut);
+  message += fmt::format("... ({} bytes in all)", length);
+}
+
+// The console shows a message at most kMaxRepeats times; one that comes
+// every frame would otherwise fill a disk.
+bool ShowOnConsole(LogState& state, const std::string& message, std::FILE* out) {
+  constexpr size_t kRemembered = 4096;
+  if (state.printed.size() >= kRemembered && !state.printed.contains(message)) state.printed.clear();
+  const int count = ++state.printed[message];
+  if (count == Log::kMaxRepeats + 1)
+    std::fprintf(out, "(the message above came %d times; its further copies are left out)\n", Log::kMaxRepeats);
+  return count <= Log::kMaxRepeats;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string message) {
   LogState& state = State();
+  Shorten(message);
   if (state.console) {
     std::FILE* out = level == LogLevel::Info ? stdout : stderr;
-    std::fprintf(out, "%s%s\n", Prefix(level), message.c_str());
+    if (ShowOnConsole(state, message, out)) std::fprintf(out, "%s%s\n", Prefix(level), message.c_str());
   }
   if (state.sinks.empty()) return;
   const LogEntry entry{level, std::move(message)};

@@ -1,7 +1,8 @@
 // Logging: information, warning and error channels with {}-style formatted
 // arguments ("{0}" positional forms too). Every message goes to the console
 // (unless muted) and to every registered sink; tests read what was logged
-// through a LogCapture.
+// through a LogCapture. Huge messages are cut and endless repeats kept off
+// the console, so that one bad line of content cannot flood it.
 #pragma once
 
 #include <fmt/format.h>
@@ -23,6 +24,12 @@ struct LogEntry {
 class Log {
  public:
   using Sink = std::function<void(const LogEntry&)>;
+
+  // A longer message is cut to this many bytes, saying how long it was.
+  static constexpr size_t kMaxMessageBytes = 4096;
+  // The console shows one message text this often; later copies are left
+  // out (sinks still get each one).
+  static constexpr int kMaxRepeats = 20;
 
   static void Write(LogLevel level, std::string message);
 

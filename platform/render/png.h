@@ -18,7 +18,7 @@
 namespace platform {
 
 // Largest number of pixels a decoded file may have.
-inline constexpr std::uint64_t kMaxPngPixels = 64ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxPngPixels = 16ull * 1024 * 1024;
 
 // How hard the encoder works: Small files (zlib's default level, filters
 // chosen per row), or Fast to write (zlib's quickest level, one filter), for

@@ -33,8 +33,10 @@ class Texture2D : public Object {
  public:
   // The platform's default format (RGBA32).
   static constexpr TextureFormat kDefaultFormat = TextureFormat::RGBA32;
-  // Largest width or height accepted (also the bound for decoded files).
-  static constexpr int kMaxSize = 16384;
+  // Largest width or height accepted (also the bound for decoded files and
+  // the screen): what a phone's GPU takes. A larger one would cost hundreds
+  // of megabytes a copy.
+  static constexpr int kMaxSize = 4096;
 
   Texture2D();
   // Sizes are clamped to 1..kMaxSize (with an error for bad sizes). New

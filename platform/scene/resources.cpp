@@ -112,12 +112,40 @@ Object* Resources::Load(std::string_view path, const TypeInfo& type) {
     if (Object* cached = it->second.GetObject()) return cached;
     cache_.erase(it);
   }
+  // Each reference loads its target inside the load of the one naming it.
+  if (loading_.size() >= kMaxReferenceDepth) {
+    Log::Error(
+        "Resources->Load: '{}' is reached through more than {} references from '{}'; the reference is left "
+        "empty",
+        path, kMaxReferenceDepth, loading_.front().path);
+    return nullptr;
+  }
   for (const ResourceLoader& loader : loaders_) {
     // A loader fits when what it makes can be the requested type.
     if (!loader.type->IsA(type) && !type.IsA(*loader.type)) continue;
     for (const std::string& extension : loader.extensions) {
       auto file = SafeJoin(root_, std::string(path) + extension);
       if (!file || !Files::Exists(*file)) continue;
+      // The same loader reading the same file again inside its own read is
+      // a reference that came back (another loader of the file, such as a
+      // sprite's of its texture, is not).
+      const auto again = std::find_if(loading_.begin(), loading_.end(), [&](const InProgress& outer) {
+        return outer.loader == &loader && outer.file == *file;
+      });
+      if (again != loading_.end()) {
+        std::string chain;
+        for (auto it = again; it != loading_.end(); ++it) chain += "'" + it->path + "' -> ";
+        Log::Error(
+            "Resources->Load: the references {}'{}' come back to a resource being loaded; the reference is "
+            "left empty",
+            chain, path);
+        return nullptr;
+      }
+      loading_.push_back({std::string(path), *file, &loader});
+      struct EndLoad {
+        std::vector<InProgress>& loading;
+        ~EndLoad() { loading.pop_back(); }
+      } endLoad{loading_};
       // What a loader makes (a template's inline clips too) belongs to no stage.
       ObjectRegistry::SerialScope noStage(ObjectRegistry::kNoStage);
       auto made = loader.load(*file, path);

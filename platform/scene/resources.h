@@ -70,7 +70,14 @@ class Resources {
   // in their init.
   void AddLoader(ResourceLoader loader);
 
-  // The asset at the path as the type, or nullptr when there is none.
+  // Resources that reference resources load inside one another; a chain
+  // longer than this is refused like a cycle.
+  static constexpr size_t kMaxReferenceDepth = 32;
+
+  // The asset at the path as the type, or nullptr when there is none. A
+  // reference that leads back to a resource still being loaded (an asset
+  // naming itself, two templates naming each other) is a cycle: it is
+  // logged with the chain and gives nullptr, and the outer load goes on.
   Object* Load(std::string_view path, const TypeInfo& type);
   template <typename T>
   T* Load(std::string_view path) {
@@ -87,6 +94,13 @@ class Resources {
   std::filesystem::path root_;
   std::vector<ResourceLoader> loaders_;
   std::map<std::pair<std::string, const TypeInfo*>, RefBase> cache_;
+  // The loads in progress, outermost first.
+  struct InProgress {
+    std::string path;
+    std::filesystem::path file;
+    const ResourceLoader* loader;
+  };
+  std::vector<InProgress> loading_;
 };
 
 }  // namespace platform

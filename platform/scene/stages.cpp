@@ -38,7 +38,9 @@ void Stages::Load(int buildIndex) {
 }
 
 void Stages::Load(std::string_view name) {
-  if (Engine::Current().InFrame()) {
+  // A load asked for while a stage loads (by a component waking in it) waits
+  // like one asked for in a frame: loading inside the load would never end.
+  if (Engine::Current().InFrame() || loading_) {
     pending_ = std::string(name);
     return;
   }
@@ -89,7 +91,9 @@ bool Stages::LoadNow(const std::string& name) {
 
   activeName_ = name;
   ++loadCount_;
+  loading_ = true;
   for (SceneObject* root : roots) StageLoader::EnterStage(root, nullptr);
+  loading_ = false;
   return true;
 }
 

@@ -5,9 +5,10 @@
 // Loading destroys the old stage's objects except those marked to survive
 // (their routines and invocations end with them), destroys the assets the
 // old stage made at run time, and wakes the new stage's objects; they start
-// in the next frame. A load asked for during a frame happens at its end. A
-// stage file that is missing or malformed is reported in the log, naming the
-// file and the place, and the engine carries on with the stage it had.
+// in the next frame. A load asked for during a frame happens at its end, and
+// so does one asked for while a loaded stage's objects wake. A stage file
+// that is missing or malformed is reported in the log, naming the file and
+// the place, and the engine carries on with the stage it had.
 #pragma once
 
 #include <filesystem>
@@ -47,6 +48,7 @@ class Stages {
   std::vector<std::string> buildList_;
   std::string activeName_;
   std::optional<std::string> pending_;
+  bool loading_ = false;  // the new stage's objects are waking
   int loadCount_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/storage.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -90,9 +92,50 @@ struct Parsed {
   bool partial = false;
 };
 
+// What a value is, for messages: a damaged file's may be megabytes long or
+// nested without end, so it is never printed whole.
+std::string Described(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::object: return fmt::format("an object of {} fields", value.size());
+    case Json::value_t::array: return fmt::format("a list of {} values", value.size());
+    case Json::value_t::string: return fmt::format("a text of {} bytes", value.get_ref<const std::string&>().size());
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::null: return "null";
+    case Json::value_t::discarded: return "nothing";
+    default: return "a number";
+  }
+}
+
+// An entry as messages show it: its kind's name and what its value is.
+std::string DescribedEntry(const Json& entry) {
+  if (!entry.is_object() || entry.size() != 1) return Described(entry);
+  return fmt::format("{{\"{}\": {}}}", Shortened(entry.begin().key()), Described(entry.begin().value()));
+}
+
+// The document, with every value of "values" nested deeper than the bound
+// left out and its key put in `tooDeep`. The parser itself does not recurse;
+// what would is everything done later with a value nested without end.
+Json ParseBounded(const std::string& text, std::set<std::string, std::less<>>& tooDeep) {
+  // The depth of a setting's key: inside the top object and its "values".
+  constexpr int kSettingDepth = 2;
+  std::string setting;
+  bool inValues = false;
+  const auto bound = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    using Event = Json::parse_event_t;
+    if (event == Event::key && depth == 1) inValues = parsed.get_ref<const std::string&>() == "values";
+    if (event == Event::key && depth == kSettingDepth && inValues) setting = parsed.get_ref<const std::string&>();
+    const bool opens = event == Event::object_start || event == Event::array_start;
+    if (!opens || depth < SettingsStore::kMaxValueDepth) return true;
+    if (inValues) tooDeep.insert(setting);
+    return false;
+  };
+  return Json::parse(text, bound, /*allow_exceptions=*/false);
+}
+
 Parsed Parse(const std::string& text, const std::string& file) {
   Parsed parsed;
-  const Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::set<std::string, std::less<>> tooDeep;
+  const Json document = ParseBounded(text, tooDeep);
   const auto values = document.is_object() ? document.find("values") : document.end();
   if (document.is_discarded() || values == document.end() || !values->is_object()) {
     Log::Warning("the settings file '{}' {}; starting with no settings", file,
@@ -100,6 +143,10 @@ Parsed Parse(const std::string& text, const std::string& file) {
     parsed.partial = true;
     return parsed;
   }
+  for (const std::string& key : tooDeep)
+    Log::Warning("the settings file '{}': the setting '{}' is dropped: its value is nested deeper than {} levels", file,
+                 Shortened(key), SettingsStore::kMaxValueDepth);
+  parsed.partial = !tooDeep.empty();
   const auto versionEntry = document.find("version");
   const std::optional<int> version = versionEntry == document.end() ? std::nullopt : ToInt(*versionEntry);
   const bool newer = version && *version > kVersion;
@@ -113,6 +160,7 @@ Parsed Parse(const std::string& text, const std::string& file) {
   }
   size_t unknown = 0;
   for (const auto& [key, entry] : values->items()) {
+    if (tooDeep.contains(key)) continue;  // said above
     if (auto value = ToValue(entry)) {
       parsed.values.emplace(key, std::move(*value));
       continue;
@@ -125,7 +173,7 @@ Parsed Parse(const std::string& text, const std::string& file) {
       Log::Warning(
           "the settings file '{}': the setting '{}' is dropped: {} is not {{\"string\": text}}, {{\"int\": n}} "
           "or {{\"float\": x}} within range",
-          file, Shortened(key), Shortened(entry.dump(-1, ' ', false, Json::error_handler_t::replace)));
+          file, Shortened(key), DescribedEntry(entry));
     }
   }
   if (unknown > 0) Log::Info("the settings file '{}': {} settings of the newer version are left out", file, unknown);
@@ -163,17 +211,11 @@ void SettingsStore::Load() {
                  file_.string());
     return;
   }
-  RemoveLeftoverTemporaryFiles();
+  // The temporary files of a save that a crash cut short.
+  Files::RemoveInterruptedWrites(file_.parent_path(), file_.filename().string());
   Parsed parsed = Parse(*text, file_.string());
   values_ = std::move(parsed.values);
   keepCopy_ = parsed.partial;
-}
-
-// Files::WriteText's temporary files of a write that a crash cut short.
-void SettingsStore::RemoveLeftoverTemporaryFiles() const {
-  const std::string prefix = file_.filename().string() + ".tmp-";
-  for (const auto& leftover : Files::ListFiles(file_.parent_path()))
-    if (leftover.filename().string().starts_with(prefix)) Files::Delete(leftover);
 }
 
 bool SettingsStore::KeepBadCopy() {

@@ -32,6 +32,9 @@ class SettingsStore {
   static constexpr int kMaxBadCopies = 5;
   // A larger file is not read (and so never written).
   static constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+  // Values of the file nested deeper than this (counting from the top of the
+  // file) are dropped with their key named; what is stored is two deep.
+  static constexpr int kMaxValueDepth = 16;
 
   // Loads the file if there is one.
   explicit SettingsStore(std::filesystem::path file);
@@ -68,7 +71,6 @@ class SettingsStore {
   void Load();
   // Copies the file aside before it is first rewritten; false if that fails.
   bool KeepBadCopy();
-  void RemoveLeftoverTemporaryFiles() const;
 
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -98,9 +99,43 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-bool WriteAtomically(const fs::path& file, std::span<const std::byte> data) {
-  const auto fail = [&file](std::string_view step, const std::string& reason) {
-    Log::Warning("cannot write '{}': {}: {}", file.string(), step, reason);
+// The file a write at the path replaces: the path itself, or the end of the
+// chain of symbolic links at it (a link is written through, not replaced).
+// nullopt when the links loop or something other than a regular file is there.
+std::optional<fs::path> WriteTarget(const fs::path& path, std::string& refusal) {
+  constexpr int kMaxLinks = 40;  // as the system's own lookup allows
+  fs::path target = path;
+  for (int links = 0;; ++links) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(target, error);
+    if (status.type() == fs::file_type::not_found || fs::is_regular_file(status)) return target;
+    if (!fs::is_symlink(status)) {
+      refusal = error ? error.message() : "it is not a regular file, and is left as it is";
+      return std::nullopt;
+    }
+    if (links == kMaxLinks) {
+      refusal = "its symbolic links do not end";
+      return std::nullopt;
+    }
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) {
+      refusal = error.message();
+      return std::nullopt;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+}
+
+bool WriteAtomically(const fs::path& path, std::span<const std::byte> data) {
+  std::string refusal;
+  const std::optional<fs::path> target = WriteTarget(path, refusal);
+  if (!target) {
+    Log::Warning("cannot write '{}': {}", path.string(), refusal);
+    return false;
+  }
+  const fs::path& file = *target;
+  const auto fail = [&path](std::string_view step, const std::string& reason) {
+    Log::Warning("cannot write '{}': {}: {}", path.string(), step, reason);
     return false;
   };
   const fs::path folder = file.parent_path();
@@ -203,6 +238,22 @@ bool Files::WriteBytes(const fs::path& file, std::span<const std::uint8_t> bytes
   return WriteAtomically(file, std::as_bytes(bytes));
 }
 
+void Files::RemoveInterruptedWrites(const fs::path& folder, std::string_view name) {
+  // WriteAtomically's temporary names: the file's, ".tmp-" and six letters or digits.
+  constexpr std::string_view kMark = ".tmp-";
+  constexpr size_t kUnique = 6;
+  for (const auto& file : ListFiles(folder)) {
+    const std::string leftover = file.filename().string();
+    if (leftover.size() < kMark.size() + kUnique + 1) continue;
+    const size_t mark = leftover.size() - kUnique - kMark.size();
+    const bool unique =
+        std::all_of(leftover.end() - kUnique, leftover.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (!unique || leftover.compare(mark, kMark.size(), kMark) != 0) continue;
+    if (!name.empty() && leftover.compare(0, mark, name) != 0) continue;
+    Delete(file);
+  }
+}
+
 bool Files::Delete(const fs::path& file) {
   std::error_code error;
   const fs::file_status status = fs::symlink_status(file, error);
@@ -255,11 +306,18 @@ bool Files::Copy(const fs::path& from, const fs::path& to) {
   return bytes && WriteBytes(to, *bytes);
 }
 
-bool Files::Move(const fs::path& from, const fs::path& to) {
+bool Files::Move(const fs::path& from, const fs::path& path) {
   if (!Exists(from)) {
-    Log::Warning("cannot move '{}' to '{}': no such file", from.string(), to.string());
+    Log::Warning("cannot move '{}' to '{}': no such file", from.string(), path.string());
     return false;
   }
+  std::string refusal;
+  const std::optional<fs::path> target = WriteTarget(path, refusal);
+  if (!target) {
+    Log::Warning("cannot move '{}' to '{}': {}", from.string(), path.string(), refusal);
+    return false;
+  }
+  const fs::path& to = *target;
   const fs::path folder = to.parent_path();
   if (!folder.empty() && !CreateDirectory(folder)) return false;
   std::error_code error;

@@ -40,8 +40,15 @@ class Files {
   // to the disk, and then renamed over the target, so a crash leaves either
   // the old file or the new one, never a mix. The parent folder is created
   // if needed. A leftover temporary file of an interrupted write is ignored.
+  // A symbolic link is written through (its target is replaced); anything
+  // else that is not a regular file (a folder, a device, a pipe) is refused.
   static bool WriteText(const std::filesystem::path& file, std::string_view text);
   static bool WriteBytes(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+  // Deletes the temporary files that writes into the folder left when they
+  // were cut short (the process killed): "<name>.tmp-XXXXXX". With a name,
+  // only those of that file.
+  static void RemoveInterruptedWrites(const std::filesystem::path& folder, std::string_view name = {});
 
   // Deletes a file (not a folder); true if no file is there afterwards.
   static bool Delete(const std::filesystem::path& file);
@@ -56,7 +63,8 @@ class Files {
 
   // Copies a file, replacing the target atomically.
   static bool Copy(const std::filesystem::path& from, const std::filesystem::path& to);
-  // Moves a file, replacing the target; works across file systems too.
+  // Moves a file, replacing the target as a write does (through a symbolic
+  // link, never over what is not a regular file); works across file systems.
   static bool Move(const std::filesystem::path& from, const std::filesystem::path& to);
 
   // Called after every change the calls above make to the files (a write, a

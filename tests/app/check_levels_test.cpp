@@ -102,6 +102,30 @@ TEST(CheckLevelsTest, AStageThatDoesNotLoadOrIsNotALevelFailsTheCheck) {
   platform::Log::SetConsoleEnabled(true);
 }
 
+// A build list of three of the seven levels was "3 levels, all good".
+TEST(CheckLevelsTest, ABuildListThatLeavesLevelsOutFailsNamingEachOne) {
+  testing_support::DamagedAssets assets;
+  assets.Write("stages/build_list.json", R"({"stages": ["Level1", "Level2", "Level3"]})");
+  platform::Log::SetConsoleEnabled(false);
+  {
+    const auto engine = assets.MakeEngine();
+    const auto checks = app::CheckAllLevels(*engine);
+    ASSERT_EQ(checks.size(), 7u);
+    for (size_t i : {0u, 1u, 2u}) EXPECT_TRUE(checks[i].Passes()) << checks[i].level.stage;
+    for (size_t i = 3; i < 7; ++i) {
+      EXPECT_FALSE(checks[i].Passes());
+      EXPECT_EQ(checks[i].level.buildIndex, static_cast<int>(i));
+      EXPECT_EQ(checks[i].level.stage, "level " + std::to_string(i + 1));
+      EXPECT_EQ(checks[i].unchecked, "is missing: the build list names 3 stages, and the game plays 7 levels");
+    }
+  }
+  app::AppOptions options;
+  options.assetsFolder = assets.Folder();
+  options.userFolder = assets.UserFolder();
+  EXPECT_EQ(app::RunCheckLevels(options), 1);
+  platform::Log::SetConsoleEnabled(true);
+}
+
 TEST(CheckLevelsTest, AnAssetsFolderWithoutStagesIsRefused) {
   const auto empty = testing_support::MakeTempFolder("lipstick-nostages");
   app::AppOptions options;

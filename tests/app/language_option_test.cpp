@@ -50,6 +50,30 @@ TEST(LanguageOptionTest, TheChosenLanguageIsKeptAndTheNextStartShowsIt) {
   platform::Log::SetConsoleEnabled(true);
   EXPECT_TRUE(log.Contains(platform::LogLevel::Error, "--lang: 'Klingon' is not a language name"));
   EXPECT_EQ(LanguageSettings::Language(), platform::SystemLanguage::French);
+
+  std::error_code ignored;
+  std::filesystem::remove_all(user, ignored);
+}
+
+// A language the game has no texts in was taken and stored, and every later
+// start showed the texts' keys.
+TEST(LanguageOptionTest, ALanguageWithoutTextsIsRefusedAndNotStored) {
+  const auto user = testing_support::MakeTempFolder("lipstick-lang");
+  testing_support::ScopedVariable video("SDL_VIDEODRIVER", "offscreen");
+  platform::LogCapture log;
+  platform::Log::SetConsoleEnabled(false);
+  app::AppOptions options;
+  options.userFolder = user;
+  options.language = "Afrikaans";
+  options.stage = "0";
+  options.out = user / "afrikaans.png";
+  EXPECT_EQ(app::RunSnapshot(options), 2);
+  platform::Log::SetConsoleEnabled(true);
+  EXPECT_TRUE(log.Contains(platform::LogLevel::Error,
+                           "--lang: the game has no texts in Afrikaans (no table 'Afrikaans' in the resource folder)"));
+  EXPECT_FALSE(platform::Files::Exists(options.out));
+  platform::SettingsStore store(user / "data" / "settings.json");
+  EXPECT_FALSE(store.HasKey(LanguageSettings::SAVEKEY));
   std::error_code ignored;
   std::filesystem::remove_all(user, ignored);
 }

@@ -43,4 +43,25 @@ TEST(SoakTest, AShortSoakPlaysLevelAfterLevelAndReportsAfterEach) {
   platform::Log::SetConsoleEnabled(true);
 }
 
+// Soak exited 0 whatever its memory did.
+TEST(SoakTest, HeapGrowthBeyondTheBoundFailsTheSoak) {
+  testing_support::DamagedAssets assets;
+  platform::Log::SetConsoleEnabled(false);
+  const auto engine = assets.MakeEngine();
+  engine->GetStages().Load(0);
+  std::vector<app::SoakSample> samples;
+  // A leak of 4 MiB a level, held until the soak ends.
+  std::vector<std::vector<char>> leaked;
+  EXPECT_TRUE(app::Soak(*engine, 3, 1, [&](const app::SoakSample& s) {
+    samples.push_back(s);
+    leaked.emplace_back(4u << 20, 'x');
+  }));
+  ASSERT_EQ(samples.size(), 3u);
+  if (samples.front().heapBytes == 0) GTEST_SKIP() << "the heap in use is not known here";
+  EXPECT_FALSE(app::MemoryStayedWithin(samples.front(), samples.back(), 4u << 20));
+  EXPECT_TRUE(app::MemoryStayedWithin(samples.front(), samples.back(), 64u << 20));
+  EXPECT_TRUE(app::MemoryStayedWithin(samples.back(), samples.back(), 0)) << "no growth is within any bound";
+  platform::Log::SetConsoleEnabled(true);
+}
+
 }  // namespace

@@ -55,6 +55,23 @@ TEST_F(TestSceneTest, LAndMInOneFrameWriteTheSnapshotThenLoadTheTestStage) {
   EXPECT_EQ(Stages::Current().ActiveName(), "SampleScene");
 }
 
+// The snapshot's file is named after the probe's object: a name from the
+// stage that climbs out of the folder is refused, with the stage and object.
+TEST_F(TestSceneTest, AProbeNamedOutOfTheFolderWritesNoSnapshotThere) {
+  WriteBuildList(R"({"stages": ["Probe"]})");
+  WriteStage("Probe", R"({"objects": [{"name": "../../escaped", "components": [{"type": "TestMemory"}]}]})");
+  Engine().GetStages().Load(0);
+  Frames(1);
+  Log::SetConsoleEnabled(false);
+  Input::Queue(InputEvent::KeyDown(Key::L));
+  Frames(1);
+  Log::SetConsoleEnabled(true);
+  // <root>/assets/streaming/../../escaped.snap
+  EXPECT_FALSE(Files::Exists(Engine().Folders().streamingAssets.parent_path().parent_path() / "escaped.snap"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Error, "Probe: TestMemory on '../../escaped': its object's name: not a file name"));
+}
+
 // The generated test stage, with the core library's TransformRotate beside AutoRotate.
 TEST(TestStage, TransformRotateSpinsAboutTheWorldsAxisOrItsOwn) {
   const auto user = testing_support::MakeTempFolder("lipstick-sample");

@@ -41,6 +41,11 @@ class DamagedAssets {
     ASSERT_TRUE(platform::Files::WriteText(Folder() / file, *text));
   }
 
+  // Writes the whole file (a path under the assets folder).
+  void Write(const std::string& file, const std::string& text) const {
+    ASSERT_TRUE(platform::Files::WriteText(Folder() / file, text));
+  }
+
   // Moves a file (paths under the assets folder).
   void Rename(const std::string& from, const std::string& to) const {
     std::filesystem::rename(Folder() / from, Folder() / to);

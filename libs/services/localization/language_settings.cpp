@@ -2,6 +2,7 @@
 
 #include "platform/base/log.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/resources.h"
 #include "platform/storage/settings_store.h"
 
 #include <string>
@@ -41,5 +42,14 @@ void LanguageSettings::LoadLanguage() {
   } else {
     m_Language = GetDeviceLanguage();
   }
+  if (m_Language != SystemLanguage::English && !HasTable(m_Language) && HasTable(SystemLanguage::English)) {
+    platform::Log::Warning("LanguageSettings: the game has no texts in {} (no table '{}'); using English",
+                           platform::ToString(m_Language), platform::ToString(m_Language));
+    m_Language = SystemLanguage::English;
+  }
   m_LanguageLoaded = true;
+}
+
+bool LanguageSettings::HasTable(SystemLanguage language) {
+  return platform::Resources::Current().Load<platform::TextAsset>(platform::ToString(language)) != nullptr;
 }

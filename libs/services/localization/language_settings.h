@@ -4,7 +4,10 @@
 // the stored value together, and loads no table (see LocalizationMgr).
 //
 // A stored value that is no language name is reported once, and the device
-// language is used for the rest of the start.
+// language is used for the rest of the start. A language that has no table
+// in the resource folder (stored, or the device's) would show every text as
+// its key: English is used instead, with a message, and the stored choice is
+// left as it is.
 #pragma once
 
 #include "platform/base/system.h"
@@ -18,6 +21,8 @@ class LanguageSettings {
   static platform::SystemLanguage Language();
   static platform::SystemLanguage GetDeviceLanguage();
   static void SetLanguage(platform::SystemLanguage language);
+  // Whether the resource folder has the language's table.
+  static bool HasTable(platform::SystemLanguage language);
 
  private:
   static void LoadLanguage();

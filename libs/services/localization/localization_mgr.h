@@ -44,6 +44,7 @@ class LocalizationEvent {
 class LocalizationMgr : public Brenn::Core::Singleton::GeneralDefaultSingleton<LocalizationMgr>,
                         public Brenn::Core::Singleton::ISingletonCreateHandler {
  public:
+  // The placeholder pattern (matched in one pass, without a regex engine).
   static constexpr const char* REGEX_FUNCTION = R"(\{script=(.+?)\})";
   using Table = std::map<std::string, std::string, std::less<>>;
 

@@ -78,15 +78,18 @@ Texture2D* NewPage(size_t index) {
   return texture;
 }
 
-std::optional<std::filesystem::path> FindFontFile(const std::string& name) {
+// The files of the font, in the order they are tried: the game's own
+// override in the resource folder, then the system's face.
+std::vector<std::filesystem::path> FontFiles(const std::string& name) {
   const std::string file = name + ".ttf";
   const std::filesystem::path folders[] = {Resources::Current().Root() / "fonts", kSystemFonts};
+  std::vector<std::filesystem::path> found;
   for (const auto& folder : folders) {
     auto path = SafeJoin(folder, file);
     std::error_code ignored;
-    if (path && std::filesystem::is_regular_file(*path, ignored)) return path;
+    if (path && std::filesystem::is_regular_file(*path, ignored)) found.push_back(*path);
   }
-  return std::nullopt;
+  return found;
 }
 
 class SdlFont final : public Font {
@@ -144,7 +147,8 @@ class FontLibrary final : public FontFaces {
   bool ready_;
   std::vector<AtlasPage> pages_;
   std::map<std::pair<std::string, int>, std::unique_ptr<SdlFont>> fonts_;
-  std::set<std::string> reported_;
+  std::set<std::string> reported_;       // fonts that do not open
+  std::set<std::string> reportedFiles_;  // files that do not open
 };
 
 }  // namespace
@@ -244,11 +248,17 @@ Font* FontLibrary::Get(const std::string& name, int pixelSize) {
   const auto key = std::make_pair(name, pixelSize);
   if (auto found = fonts_.find(key); found != fonts_.end()) return found->second.get();
   if (!ready_ || reported_.contains(name)) return nullptr;
-  const auto file = FindFontFile(name);
-  TTF_Font* face = file ? TTF_OpenFont(file->c_str(), pixelSize) : nullptr;
+  // A file that does not open (a broken override) is named, and the next one is tried.
+  TTF_Font* face = nullptr;
+  for (const std::filesystem::path& file : FontFiles(name)) {
+    face = TTF_OpenFont(file.c_str(), pixelSize);
+    if (face != nullptr) break;
+    if (reportedFiles_.insert(file.string()).second)
+      Log::Error("Font: cannot open the font file '{}': {}", file.string(), TTF_GetError());
+  }
   if (face == nullptr) {
     reported_.insert(name);
-    Log::Error("Font: cannot open the font '{}'{}", name, file ? fmt::format(": {}", TTF_GetError()) : "");
+    Log::Error("Font: no file of the font '{}' opens; its texts are not drawn", name);
     return nullptr;
   }
   auto font = std::make_unique<SdlFont>();

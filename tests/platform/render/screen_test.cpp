@@ -2,6 +2,7 @@
 #include "support/engine_fixture.h"
 
 #include "platform/render/screen.h"
+#include "platform/render/texture.h"
 
 using namespace platform;
 
@@ -51,8 +52,8 @@ TEST_F(ScreenTest, ASizeOutsideWhatCanBeDrawnIsBroughtInWithAnError) {
   Screen::SetSize(0, 100000);
   Log::SetConsoleEnabled(true);
   EXPECT_EQ(Screen::Width(), 1);
-  EXPECT_EQ(Screen::Height(), 16384);
-  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Screen: width 0 is outside 1..16384; using 1"));
+  EXPECT_EQ(Screen::Height(), Texture2D::kMaxSize);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Screen: width 0 is outside 1..4096; using 1"));
 
   // A device without size keeps a pixel too, and its safe area stays finite.
   Log::SetConsoleEnabled(false);

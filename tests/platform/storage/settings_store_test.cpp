@@ -165,6 +165,27 @@ TEST_F(SettingsStoreTest, ABadValueIsDroppedAloneWithAWarningNamingItsKey) {
   }
 }
 
+// A value nested very deep crashed every start: the warning that dropped it
+// printed it, and printing recursed. A value is never printed whole.
+TEST_F(SettingsStoreTest, AValueNestedWithoutEndOrHugeIsDroppedByItsKindAndSize) {
+  constexpr size_t kDepth = 400'000;  // within the file's size bound
+  const std::string deep = std::string(kDepth, '[') + std::string(kDepth, ']');
+  const std::string huge(1 << 20, 'x');
+  const std::string text = R"({"version": 1, "values": {"deep": {"string": )" + deep + R"(}, "deeper": )" + deep +
+                           R"(, "huge": {"int": ")" + huge + R"("}, "list": [1, 2, 3], "keep": {"int": 4}}})";
+  ASSERT_TRUE(Files::WriteText(File(), text));
+  const SettingsStore store(File());
+  EXPECT_EQ(store.GetInt("keep"), 4);
+  for (const char* key : {"deep", "deeper", "huge", "list"}) EXPECT_FALSE(store.HasKey(key)) << key;
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the setting 'deep' is dropped: its value is nested deeper than 16"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the setting 'deeper' is dropped: its value is nested deeper than 16"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Warning, "the setting 'huge' is dropped: {\"int\": a text of 1048576 bytes} is not"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "the setting 'list' is dropped: a list of 3 values is not"));
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 4u);
+  for (const LogEntry& entry : log_.Entries()) EXPECT_LT(entry.message.size(), 400u) << entry.message;
+}
+
 // Saved copies used to be overwritten by the next bad file; they now have
 // numbers of their own, and the newest few are kept.
 TEST_F(SettingsStoreTest, ABadFileIsCopiedUnderANewNameBeforeItIsRewrittenAndTheNewestCopiesAreKept) {

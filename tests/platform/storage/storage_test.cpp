@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/storage/storage.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,6 +91,55 @@ TEST_F(FilesTest, AWriteOntoAFolderFailsAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, folder.string()));
   EXPECT_EQ(Files::ReadText(folder / "inside.txt"), "kept");
   EXPECT_EQ(Names(root_), std::vector<std::string>{"taken"});
+}
+
+// The rename of an atomic write replaced whatever was at the path: a device
+// (writing to /dev/full as root "succeeded"), a pipe, a symbolic link.
+TEST_F(FilesTest, AWriteReplacesOnlyARegularFileAndGoesThroughASymbolicLink) {
+  const fs::path pipe = root_ / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(Files::WriteText(pipe, "text"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "cannot write '" + pipe.string() + "': it is not a regular file"));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+  ASSERT_TRUE(Files::WriteText(root_ / "source.txt", "moved"));
+  EXPECT_FALSE(Files::Move(root_ / "source.txt", pipe));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+
+  // A settings file kept elsewhere through a link stays a link.
+  const fs::path target = root_ / "elsewhere" / "settings.json";
+  ASSERT_TRUE(Files::WriteText(target, "old"));
+  const fs::path link = root_ / "settings.json";
+  fs::create_symlink("elsewhere/settings.json", link);
+  ASSERT_TRUE(Files::WriteText(link, "new"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(Files::ReadText(target), "new");
+  ASSERT_TRUE(Files::Move(root_ / "source.txt", link));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(Files::ReadText(target), "moved");
+  // A link to nothing yet makes its target; links in a ring are refused.
+  fs::create_symlink("made.txt", root_ / "dangling");
+  ASSERT_TRUE(Files::WriteText(root_ / "dangling", "made"));
+  EXPECT_EQ(Files::ReadText(root_ / "made.txt"), "made");
+  fs::create_symlink("ring-b", root_ / "ring-a");
+  fs::create_symlink("ring-a", root_ / "ring-b");
+  EXPECT_FALSE(Files::WriteText(root_ / "ring-a", "x"));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(root_ / "ring-a")));
+}
+
+// A process killed while it wrote (a demo, a replay) left its temporary
+// files in the folder for good.
+TEST_F(FilesTest, TheTemporaryFilesOfInterruptedWritesAreRemovedAndNothingElse) {
+  const std::vector<std::string> leftovers = {"level-1.png.tmp-Ab12Cd", "report.json.tmp-000000",
+                                              "settings.json.tmp-zZ9yY8"};
+  const std::vector<std::string> kept = {"level-1.png", "notes.tmp-short", "plan.tmp-Ab12Cd.txt", "x.tmp-Ab1-Cd"};
+  for (const auto& name : leftovers) ASSERT_TRUE(Files::WriteText(root_ / name, "half"));
+  for (const auto& name : kept) ASSERT_TRUE(Files::WriteText(root_ / name, "whole"));
+  Files::RemoveInterruptedWrites(root_, "settings.json");
+  EXPECT_TRUE(Files::Exists(root_ / "level-1.png.tmp-Ab12Cd")) << "only the named file's";
+  EXPECT_FALSE(Files::Exists(root_ / "settings.json.tmp-zZ9yY8"));
+  Files::RemoveInterruptedWrites(root_);
+  EXPECT_EQ(Names(root_),
+            (std::vector<std::string>{"level-1.png", "notes.tmp-short", "plan.tmp-Ab12Cd.txt", "x.tmp-Ab1-Cd"}));
 }
 
 TEST_F(FilesTest, AWriteUnderAFileFails) {

@@ -376,6 +376,21 @@ TEST_F(UiTest, FontsOfEverySizeShareTheAtlasPagesUntilTheyFill) {
   EXPECT_EQ(Font::Get("DejaVuSans", 30)->GetGlyph(U'A').texture, first) << "glyphs stay where they were packed";
 }
 
+// A broken override of a font file made every text of that face vanish.
+TEST_F(UiTest, ABrokenFontFileInTheResourcesFallsBackToTheSystemFaceAndIsNamed) {
+  WriteResource("fonts/DejaVuSans.ttf", "not a font");
+  Log::SetConsoleEnabled(false);
+  Font* font = Font::Get("DejaVuSans", 30);
+  Log::SetConsoleEnabled(true);
+  ASSERT_NE(font, nullptr);
+  EXPECT_NE(font->GetGlyph(U'A').texture, nullptr);
+  EXPECT_TRUE(log_.Contains(
+      LogLevel::Error, "Font: cannot open the font file '" + (Assets() / "resources/fonts/DejaVuSans.ttf").string()));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
+  EXPECT_NE(Font::Get("DejaVuSans", 12), nullptr);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u) << "the file is named once";
+}
+
 TEST_F(UiTest, AMissingFontIsReportedOnceAndDrawsNothing) {
   auto* text = MakeElement("Label", canvasObject_)->AddComponent<Text>();
   text->SetFont("NoSuchFont");

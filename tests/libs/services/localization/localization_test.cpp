@@ -6,6 +6,7 @@
 #include "libs/services/localization/localization_utils.h"
 #include "libs/services/localization/localization_views.h"
 
+#include "support/child_process.h"
 #include "support/engine_fixture.h"
 #include "support/scoped_environment.h"
 
@@ -75,6 +76,48 @@ TEST_F(LocalizationTest, PlaceholdersCallTheirFunctionsOrStayAsTheyAre) {
   EXPECT_EQ(Get("known"), "Niveau {script=LevelNumber} sur {script=LevelNumber}");
 }
 
+TEST_F(LocalizationTest, PlaceholdersAreMatchedAsTheirPatternSays) {
+  // The shortest name of at least one character, up to the next "}", on one line.
+  const std::pair<const char*, const char*> cases[] = {
+      {"{script=a}", "A"},
+      {"x{script=a}y{script=a}z", "xAyAz"},
+      {"{script=a}{script=b}", "A{script=b}"},
+      {"{script=}a}", "B"},                          // the name "}a"
+      {"{script={script=a}", "{script={script=a}"},  // the name "{script=a"
+      {"{script=a", "{script=a"},
+      {"{script=a\r}", "{script=a\r}"},
+      {"{script=", "{script="},
+      {"{{script=a}}", "{A}"},
+  };
+  std::string table;
+  for (size_t i = 0; i < std::size(cases); ++i) table += "k" + std::to_string(i) + " = " + cases[i].first + "\n";
+  WriteResource("French.txt", table);
+  LocalizationUtils::Register("a", [] { return std::string("A"); });
+  LocalizationUtils::Register("}a", [] { return std::string("B"); });
+  Engine();
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Get("k" + std::to_string(i)), cases[i].second) << i;
+  LocalizationUtils::Unregister("a");
+  LocalizationUtils::Unregister("}a");
+}
+
+// A placeholder with a long name overflowed the stack inside the regex
+// engine; escaped line breaks were replaced one by one, each moving the rest
+// of the text (a 2 MB value took more than a minute).
+TEST_F(LocalizationTest, LongValuesAreResolvedInOnePass) {
+  constexpr size_t kLength = 2 << 20;
+  const std::string longName = "{script=" + std::string(kLength, 'x') + "}";
+  std::string escapes;
+  for (size_t i = 0; i < kLength / 2; ++i) escapes += "\\n";
+  WriteResource("French.txt", "name = " + longName + "\nlines = " + escapes + "\n");
+  Engine();
+  EXPECT_TRUE(testing_support::EndsInChild(
+      [&] {
+        if (Get("name") != longName) std::_Exit(1);
+        if (Get("lines") != std::string(kLength / 2, '\n')) std::_Exit(2);
+      },
+      std::chrono::seconds(60)));
+}
+
 TEST_F(LocalizationTest, AMissingTableGivesKeysSilently) {
   Engine();
   EXPECT_EQ(Get("title"), "title");
@@ -128,6 +171,28 @@ TEST_F(LocalizationTest, AStoredValueThatIsNoLanguageIsReportedOnceAndTheDeviceL
   EXPECT_EQ(Get("title"), "Fais cette teinte");
   EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "\"Klingon\" is not a language name"));
+}
+
+// A language the game has no texts in showed every text as its key, at
+// every start, until the settings were removed by hand.
+TEST_F(LocalizationTest, ALanguageWithoutATableFallsBackToEnglishWithAMessage) {
+  WriteResource("English.txt", "title = Make this shade\n");
+  {
+    SettingsStore store(UserFolder() / "data" / "settings.json");
+    store.SetString(LanguageSettings::SAVEKEY, "Afrikaans");
+  }
+  Engine();
+  EXPECT_EQ(LanguageSettings::Language(), SystemLanguage::English);
+  EXPECT_EQ(Get("title"), "Make this shade");
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Warning, "the game has no texts in Afrikaans (no table 'Afrikaans'); using English"));
+  EXPECT_EQ(Engine().GetSettings().GetString(LanguageSettings::SAVEKEY), "Afrikaans") << "the choice is kept";
+
+  // The device's language alike (it speaks French here).
+  Engine().GetSettings().DeleteKey(LanguageSettings::SAVEKEY);
+  RestartEngine();
+  EXPECT_EQ(LanguageSettings::Language(), SystemLanguage::English);
+  EXPECT_EQ(Get("title"), "Make this shade");
 }
 
 class LocalizationViewTest : public LocalizationTest {

@@ -1,0 +1,63 @@
+#include "app/stop_signal.h"
+
+#include <csignal>
+
+#if !defined(__EMSCRIPTEN__)
+#include <time.h>
+#include <unistd.h>
+#endif
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t g_received = 0;
+
+#if !defined(__EMSCRIPTEN__)
+timer_t g_grace{};
+bool g_graceTimer = false;
+
+// Only async-signal-safe calls below.
+void OnGraceOver(int) { ::_exit(128 + g_received); }
+
+void OnStop(int signal) {
+  if (g_received != 0) ::_exit(128 + g_received);
+  g_received = signal;
+  if (!g_graceTimer) return;
+  itimerspec grace{};
+  grace.it_value.tv_sec = static_cast<time_t>(StopSignal::kGraceSeconds);
+  grace.it_value.tv_nsec =
+      static_cast<long>((StopSignal::kGraceSeconds - static_cast<double>(grace.it_value.tv_sec)) * 1e9);
+  timer_settime(g_grace, 0, &grace, nullptr);
+}
+
+void Take(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal, &action, nullptr);
+}
+#endif
+
+}  // namespace
+
+void StopSignal::Install() {
+#if !defined(__EMSCRIPTEN__)
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGALRM;
+  g_graceTimer = timer_create(CLOCK_MONOTONIC, &event, &g_grace) == 0;
+  Take(SIGALRM, OnGraceOver);
+  Take(SIGTERM, OnStop);
+  Take(SIGINT, OnStop);
+#endif
+}
+
+int StopSignal::Received() { return g_received; }
+
+void StopSignal::ThrowIfReceived() {
+  if (const int signal = g_received; signal != 0) throw Stopped{signal};
+}
+
+}  // namespace app
