@@ -28,7 +28,7 @@ struct AppOptions {
   std::filesystem::path out;
   int levels = 1000;                // soak: levels to play
   int every = 100;                  // soak: levels between reports
-  std::filesystem::path record;     // play: where to write the recording
+  std::filesystem::path record;     // play, demo: where to write the recording
   std::filesystem::path recording;  // replay: the recording to play back
   // Headless commands draw only the frames they read; true draws every one.
   bool drawEveryFrame = false;

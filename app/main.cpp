@@ -13,6 +13,10 @@
 int main(int argc, char** argv) {
   app::StopSignal::Install();
   app::AppOptions options;
+#ifdef __EMSCRIPTEN__
+  // In a browser, the page keeps this folder in IndexedDB (web/lipstick.js).
+  options.userFolder = "/persist";
+#endif
   CLI::App cli{"Lipstick: mix the shade each level asks for and see her wear it."};
   cli.require_subcommand(0, 1);
 
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
   demo->add_option("--out", options.out, "Output folder (default demo-output)");
   demo->add_flag("--screens", options.screens,
                  "Also save each level's screens (start, drag, lips, result) and a lost level's result");
+  demo->add_option("--record", options.record,
+                   "Record the demo's play of the seven levels (its frames, input and results) into this file");
   auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
   check->add_flag("--rules", options.printRules,
                   "Print the mix rules as JSON (what tools/make_levels.py reads) and check nothing");

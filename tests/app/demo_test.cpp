@@ -1,7 +1,9 @@
 // The headless demo draws only the frames it reads (the result photos are
 // drawn on their own); drawn every frame, as a window is, it plays the same
-// game: the same report and the same photo files, byte for byte.
+// game: the same report and the same photo files, byte for byte. Recorded,
+// its play replays to the same seven results.
 #include "app/demo.h"
+#include "app/recording.h"
 
 #include "platform/storage/storage.h"
 
@@ -36,6 +38,33 @@ TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
     ASSERT_TRUE(read && drawn) << file;
     EXPECT_EQ(*read, *drawn) << file;
   }
+  std::filesystem::remove_all(root);
+}
+
+TEST(DemoTest, ARecordedDemoReplaysToItsSevenResults) {
+  testing_support::UseHeadlessDrivers();
+  const auto root = testing_support::MakeTempFolder("lipstick-demo-record");
+  app::AppOptions options;
+  options.screenWidth = 180;
+  options.screenHeight = 320;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = root / "user";
+  options.out = root / "demo";
+  options.record = root / "demo.recording.json";
+  ASSERT_EQ(app::RunDemo(options), 0);
+  const auto recording = app::Recording::Load(options.record);
+  ASSERT_TRUE(recording);
+  EXPECT_EQ(recording->screenWidth, 180);
+  ASSERT_EQ(recording->photos.size(), 7u);
+  for (int level = 1; level <= 7; ++level) {
+    EXPECT_EQ(recording->photos[level - 1].level, level);
+    EXPECT_GT(recording->photos[level - 1].score, 90) << "level " << level << ": the demo wins";
+  }
+
+  app::AppOptions replay = options;
+  replay.recording = options.record;
+  replay.out = root / "replayed";
+  EXPECT_EQ(app::RunReplay(replay), 0);
   std::filesystem::remove_all(root);
 }
 
