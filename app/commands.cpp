@@ -2,6 +2,7 @@
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
 #include "app/module_list.h"
+#include "app/quit_signals.h"
 #include "app/recording.h"
 
 #include "game/level_ui.h"
@@ -95,8 +96,17 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 }
 
 int RunPlay(const AppOptions& options) {
+  // From the start: a signal while the first stage loads ends the game cleanly too.
+  const QuitSignals signals;
   platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
   if (!HasStages(engine)) return 1;
+  // Headless, nobody could see or end the game.
+  if (platform::Graphics::Headless()) {
+    std::fprintf(stderr,
+                 "play: there is no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset, "
+                 "or SDL_VIDEODRIVER names none); `lipstick demo` plays the levels headless\n");
+    return 1;
+  }
   ApplyLanguage(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
@@ -116,8 +126,11 @@ int RunPlay(const AppOptions& options) {
     RecordFrames(engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
-  // something to close.
-  if (!platform::Graphics::Open()) return 1;
+  // something to close. Without a display there is nothing to play in.
+  if (!platform::Graphics::Open()) {
+    std::fprintf(stderr, "play: cannot open the game's window (see the error above)\n");
+    return 1;
+  }
   // A window's swap waits for the display; the sleep keeps headless runs
   // (and drivers without vsync) at the display's rate too.
   using Clock = std::chrono::steady_clock;
@@ -125,6 +138,10 @@ int RunPlay(const AppOptions& options) {
       std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
   auto next = Clock::now();
   while (!engine.QuitRequested()) {
+    if (QuitSignals::Received() != 0) {
+      engine.RequestQuit();
+      break;
+    }
     engine.Frame();
     next += period;
     const auto now = Clock::now();
