@@ -12,6 +12,10 @@ struct EngineOptions;
 
 namespace app {
 
+// The exit code of every mistake on the command line (an unknown option, a
+// missing or malformed value).
+inline constexpr int kUsageError = 2;
+
 struct AppOptions {
   int screenWidth = 720;
   int screenHeight = 1280;
@@ -21,9 +25,10 @@ struct AppOptions {
   std::string language;                // a language name (English, French, ...); empty: as stored, else the device's
   int level = 1;                       // play: 1-based level to start at
   std::string stage;                   // snapshot: stage name or build index
+  int snapshotLevel = 0;               // snapshot: 1-based level, instead of a stage; 0: none
   int frames = 60;
-  bool screens = false;  // demo: also save the screens of each level's moments
-  bool finish = false;   // snapshot: finish the level in the first frame
+  bool screens = false;     // demo: also save the screens of each level's moments
+  bool finish = false;      // snapshot: finish the level in the first frame
   bool printRules = false;  // check-levels: print the mix rules and do nothing else
   std::filesystem::path out;
   int levels = 1000;                // soak: levels to play
