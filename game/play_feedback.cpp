@@ -4,6 +4,8 @@
 #include "game/held_tool.h"
 #include "game/plate_control.h"
 
+#include "libs/services/localization/localization_mgr.h"
+
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tween.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 LIPSTICK_REGISTER(MixSwatch, "MixSwatch");
 LIPSTICK_REGISTER(WinMark, "WinMark");
@@ -84,16 +87,21 @@ void MixSwatch::Transfer(FieldTransfer& t) {
 void WinMark::Start() {
   auto* rect = GetComponent<RectTransform>();
   if (rect == nullptr || !gameControl.Alive()) return;
-  // A score above the win percentage wins: the mark sits at the first winning
-  // fill, where the bar shows score / 100.
-  const float at = Mathf::Clamp01(static_cast<float>(gameControl->winPercentage + 1) / 100.0f);
+  const int win = gameControl->winPercentage;
+  const float at = Mathf::Clamp01(static_cast<float>(win + 1) / 100.0f);
   rect->SetAnchorMin({at, rect->AnchorMin().y});
   rect->SetAnchorMax({at, rect->AnchorMax().y});
+  if (label.Alive()) {
+    std::string text = LocalizationMgr::Instance()->GetLocalization(kLabelKey);
+    if (const auto hole = text.find("{0}"); hole != std::string::npos) text.replace(hole, 3, std::to_string(win));
+    label->SetText(std::move(text));
+  }
 }
 
 void WinMark::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("gameControl", gameControl);
+  t.Field("label", label);
 }
 
 // ---- FollowWorld ----

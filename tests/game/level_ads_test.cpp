@@ -1,8 +1,8 @@
 // The game's interstitial between levels against the debug settings: shown
 // when due, skipped when the debug settings say so, and each decision logged
 // while their debug log is on.
-#include "game/game_state.h"
 #include "game/level_ads.h"
+#include "game/game_state.h"
 
 #include "support/engine_fixture.h"
 
