@@ -37,11 +37,7 @@ Vector2 WorldToScreen(Vector3 world) {
   return {screen.x, screen.y};
 }
 
-namespace {
-
-// Places an element whose anchors sit at its parent's bottom left corner so
-// that its pivot is at the screen point.
-void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset = {}) {
+void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset) {
   const Transform* parent = element.GetTransform()->Parent();
   const RectTransform* parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
   if (parentRect == nullptr) return;
@@ -49,6 +45,8 @@ void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset =
   element.SetAnchorMax({0, 0});
   element.SetAnchoredPosition(ScreenToElement(*parentRect, screen) + offset);
 }
+
+namespace {
 
 Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 

@@ -19,6 +19,9 @@ class GameControl;
 platform::Vector2 ScreenToElement(const platform::RectTransform& element, platform::Vector2 screen);
 // The screen point of a world position seen by the main camera.
 platform::Vector2 WorldToScreen(platform::Vector3 world);
+// Places an element whose anchors sit at its parent's bottom left corner so
+// that its pivot is `offset` canvas units from the screen point.
+void PlaceAtScreenPoint(platform::RectTransform& element, platform::Vector2 screen, platform::Vector2 offset = {});
 
 // The mixed colour beside the target while the level is played: the swatch
 // takes the plate's colour whenever it changes, with a small pop, and the

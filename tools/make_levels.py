@@ -186,6 +186,19 @@ def write_hand(path, size=128):
     write_png(path, size, size, pixel)
 
 
+def write_aim_ring(path, size=64):
+    """The aim mark: a white ring with a plum rim, readable on any shade."""
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        outer, inner = size / 2 - 2, size / 2 - 11
+        if d > outer + 0.5 or d < inner - 0.5:
+            return (0, 0, 0, 0)
+        edge = min(outer + 0.5 - d, d - (inner - 0.5), 1.0)
+        rim = d > outer - 2.5 or d < inner + 2.5
+        return ((92, 40, 66) if rim else (255, 255, 255)) + (int(255 * max(0.0, edge)),)
+    write_png(path, size, size, pixel)
+
+
 def write_resources():
     for name, (shader, colour) in MATERIALS.items():
         write_json(os.path.join(RESOURCES, "materials", name + ".material.json"),
@@ -201,6 +214,7 @@ def write_resources():
     write_png(os.path.join(RESOURCES, "textures", "plate.png"), PLATE_TEXTURE, PLATE_TEXTURE,
               lambda x, y: (255, 255, 255, 255))
     write_hand(os.path.join(RESOURCES, "textures", "hand.png"))
+    write_aim_ring(os.path.join(RESOURCES, "textures", "aim_ring.png"))
 
     def lip(x, y):
         # Soft natural lips, a little darker where they meet and at the corners.
@@ -590,6 +604,20 @@ def tool_labels(items):
     return obj("ToolNames", [stretch()], labels)
 
 
+def stroke_feedback():
+    """Over the plate while a tool is held: the ring where paint lands, and the
+    bar over the tool that fills until its stroke counts."""
+    return obj("Stroke", [stretch(), {"type": "StrokeFeedback", "aimMark": {"ref": "aimMark"},
+                                      "progress": {"ref": "strokeProgress"},
+                                      "progressFill": {"ref": "strokeFill"}, "progressOffset": [0, 16]}], [
+        obj("AimMark", [rect((0, 0), (0, 0), (40, 40), (0, 0)),
+                        image(WHITE, sprite={"resource": "textures/aim_ring"})], id="aimMark"),
+        obj("StrokeProgress", [rect((0, 0), (0, 0), (104, 20), (0, 0)), image([0.36, 0.16, 0.26, 0.85])], [
+            obj("StrokeFill", [stretch(4), image(ROSE, imageType=3, fillMethod=0, fillAmount=0)], id="strokeFill"),
+        ], id="strokeProgress"),
+    ])
+
+
 def hint():
     """Level 1: a hand drags a lipstick onto the plate, then taps the button."""
     return obj("Hint", [stretch(), {"type": "DragHint", "hand": {"ref": "hintHand"}, "tool": {"ref": "tool1"},
@@ -614,7 +642,7 @@ def play_ui(target, items, with_hint):
         {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
         {"type": "PressFeedback"},
     ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
-    sample = obj("sample", [stretch()], [header_band(220), card, tool_labels(items), finish] +
+    sample = obj("sample", [stretch()], [header_band(220), card, tool_labels(items), stroke_feedback(), finish] +
                  ([hint()] if with_hint else []), id="sample")
     win = obj("win", [stretch()], [
         obj("WinTitle", [top((640, 120), -150), text("Gorgeous!", 84, ROSE, bold=True)]),
