@@ -37,6 +37,8 @@ struct AppOptions {
   std::filesystem::path recording;  // replay: the recording to play back
   // Headless commands draw only the frames they read; true draws every one.
   bool drawEveryFrame = false;
+  // The game shows no ads, neither banner nor interstitials.
+  bool noAds = false;
 };
 
 // Parses "WxH"; nullopt when malformed or out of 16..16384.
@@ -47,6 +49,8 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
 // Makes the language of --lang the player's choice, kept for later starts
 // too; call it once the engine exists. Nothing without --lang.
 void ApplyLanguage(const AppOptions& options);
+// Turns the game's ads off for this run with --no-ads; call it once the engine exists.
+void ApplyNoAds(const AppOptions& options);
 
 // False, after saying so on the error stream, when the engine's assets folder
 // is missing or has no stages in its build list: no command can run then.

@@ -140,6 +140,7 @@ int RunCheckLevels(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
+  ApplyNoAds(options);
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");

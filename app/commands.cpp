@@ -5,6 +5,7 @@
 #include "app/quit_signals.h"
 #include "app/recording.h"
 
+#include "game/game_state.h"
 #include "game/level_ui.h"
 
 #include "libs/services/localization/language_settings.h"
@@ -69,6 +70,10 @@ void ApplyLanguage(const AppOptions& options) {
   }
 }
 
+void ApplyNoAds(const AppOptions& options) {
+  if (options.noAds) GameState::Current().noAds = true;
+}
+
 bool HasStages(platform::Engine& engine) {
   const std::filesystem::path& folder = engine.Options().assetsFolder;
   if (!platform::Files::DirectoryExists(folder)) {
@@ -108,6 +113,7 @@ int RunPlay(const AppOptions& options) {
     return 1;
   }
   ApplyLanguage(options);
+  ApplyNoAds(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
@@ -123,6 +129,7 @@ int RunPlay(const AppOptions& options) {
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
     recording->level = options.level;
+    recording->noAds = options.noAds;
     RecordFrames(engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
@@ -161,6 +168,7 @@ int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
+  ApplyNoAds(options);
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();

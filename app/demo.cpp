@@ -320,6 +320,7 @@ int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
+  ApplyNoAds(options);
   const std::filesystem::path out = options.out;
   std::error_code error;
   std::filesystem::create_directories(out, error);

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
       ->check([](const std::string& name) {
         return platform::ParseSystemLanguage(name) ? std::string() : "unknown language '" + name + "'";
       });
+  cli.add_flag("--no-ads", options.noAds, "Show no ads: neither the banner nor the interstitials between levels");
   cli.add_flag("--draw-every-frame", options.drawEveryFrame,
                "Headless, draw every frame, not only those that are read (slower; the same results)");
 

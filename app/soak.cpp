@@ -35,6 +35,7 @@ bool Soak(platform::Engine& engine, int levels, int every, const std::function<v
 int RunSoak(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
+  ApplyNoAds(options);
   engine.GetStages().Load(0);
   std::printf("%8s %14s %10s %12s %10s\n", "levels", "resident KiB", "heap KiB", "live objects", "behaviours");
   SoakSample first, last;

@@ -25,6 +25,8 @@ struct GameState {
   platform::Ref<platform::Object> heldTool;
   // Levels finished, won or lost.
   int finishedLevels = 0;
+  // The player asked for no ads (`--no-ads`): neither banner nor interstitials.
+  bool noAds = false;
 
   // The running engine's.
   static GameState& Current();

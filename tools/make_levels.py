@@ -400,13 +400,72 @@ def banner_canvas():
                [obj("BannerArea", [stretch(), {"type": "BannerSafeArea"}], [backdrop])])
 
 
+def write_ad_card(path, size=64):
+    """A white card with round corners a quarter of its width, for nine-slicing."""
+    r = size / 4
+
+    def pixel(x, y):
+        cx = min(max(x + 0.5, r), size - r)
+        cy = min(max(y + 0.5, r), size - r)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        return (255, 255, 255, int(255 * max(0.0, min(1.0, r - d + 0.5))))
+    write_png(path, size, size, pixel)
+
+
+def write_house_ad_picture(path, width=480, height=300):
+    """The house ad's picture: a lipstick beside swatches of the week's shades on a rose-to-peach wash."""
+    swatches = [((96, 84), 34, (170, 10, 40)), ((70, 176), 28, (215, 95, 120)), ((150, 230), 24, (240, 150, 110)),
+                ((170, 130), 20, (120, 10, 35))]
+    sparkles = [(390, 240, 10), (420, 90, 7), (250, 262, 6), (60, 262, 5)]
+
+    def inside_tube(x, y):
+        return 286 <= x <= 354 and 40 <= y <= 150
+
+    def inside_collar(x, y):
+        return 292 <= x <= 348 and 150 < y <= 172
+
+    def inside_bullet(x, y):
+        # A slanted top, higher at the right.
+        return 298 <= x <= 342 and 172 < y <= 210 + (x - 298) * 0.9
+
+    def pixel(x, y):
+        t = y / height
+        bg = tuple(int(a + (b - a) * t) for a, b in zip((255, 214, 190), (248, 170, 190)))
+        colour = bg
+        for (cx, cy), radius, c in swatches:
+            d = math.hypot(x - cx, y - cy)
+            if d <= radius + 3:
+                colour = (255, 255, 255) if d > radius else c
+        if inside_tube(x, y):
+            shine = 1.0 + 0.25 * math.exp(-((x - 304) / 8) ** 2)
+            colour = tuple(min(255, int(v * shine)) for v in (214, 168, 80))
+        elif inside_collar(x, y):
+            colour = (92, 40, 66)
+        elif inside_bullet(x, y):
+            shine = 1.0 + 0.3 * math.exp(-((x - 308) / 5) ** 2)
+            colour = tuple(min(255, int(v * shine)) for v in (200, 30, 70))
+        for sx, sy, size in sparkles:
+            dx, dy = abs(x - sx), abs(y - sy)
+            if (dx < 1.5 and dy < size) or (dy < 1.5 and dx < size):
+                colour = (255, 255, 255)
+        return colour + (255,)
+    write_png(path, width, height, pixel)
+
+
 def write_sdk_settings():
-    """The local publisher SDK: what is available, and how often the game shows an interstitial."""
+    """The local publisher SDK: what is available, how often the game shows an interstitial, and the
+    game's house ads, in its colours."""
+    write_ad_card(os.path.join(RESOURCES, "textures", "ad_card.png"))
+    write_house_ad_picture(os.path.join(RESOURCES, "textures", "house_ad.png"))
     write_json(os.path.join(RESOURCES, "PublisherSdkSettings.asset.json"), {
         "type": "Orvo.PublisherSdkSettings", "interstitialReady": True, "rewardedVideoReady": True,
         "rewardedVideoResult": True, "bannersReady": True, "promotionReady": True, "bannerHeight": 150,
         "bannerReferenceWidth": 1080, "interstitialSeconds": 2, "rewardedVideoSeconds": 2,
-        "interstitialLevelInterval": 3})
+        "interstitialLevelInterval": 3, "closeButtonSeconds": 1,
+        "houseAdTitle": "Lipstick", "houseAdLine": "Shade of the week: Rosewood. Mix it now!",
+        "houseAdPicture": "textures/house_ad", "houseAdCard": "textures/ad_card",
+        "houseAdBackground": [1, 0.97, 0.95, 1], "houseAdInk": PLUM, "houseAdAccent": ROSE,
+        "houseAdShade": [0.2, 0.06, 0.13, 0.72]})
 
 
 def look_euler(frm, to):
@@ -624,7 +683,7 @@ def hint():
                                     "plate": {"ref": "plate"}, "finishButton": {"ref": "finishButton"}}], [
         # Over her dress, clear of her face, on a pill that keeps it readable.
         obj("HintPill", [top((600, 92), -548), image([1, 1, 1, 0.9])], [
-            obj("HintText", [stretch(8), text("Drag a lipstick onto the plate and hold it there until its ring fills",
+            obj("HintText", [stretch(8), text("Drag a lipstick onto the plate and hold it there until its bar fills",
                                               28, PLUM, bold=True)])]),
         obj("Hand", [rect((0, 0), (0, 0), (120, 120), (0, 0), (0.36, 0.93)),
                      image(WHITE, sprite={"resource": "textures/hand"})], id="hintHand"),
@@ -782,7 +841,7 @@ TEXT_KEYS = {
     "Button": "test.button",
     "Language: English": "test.language",
     "Your mix": "play.your_mix",
-    "Drag a lipstick onto the plate and hold it there until its ring fills": "play.hint",
+    "Drag a lipstick onto the plate and hold it there until its bar fills": "play.hint",
 }
 # The tools' names under the row.
 TEXT_KEYS.update({name: "shade." + name.lower() for name in (
