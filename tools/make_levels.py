@@ -668,7 +668,7 @@ def stroke_feedback():
     bar over the tool that fills until its stroke counts."""
     return obj("Stroke", [stretch(), {"type": "StrokeFeedback", "aimMark": {"ref": "aimMark"},
                                       "progress": {"ref": "strokeProgress"},
-                                      "progressFill": {"ref": "strokeFill"}, "progressOffset": [0, 16]}], [
+                                      "progressFill": {"ref": "strokeFill"}, "progressOffset": [0, -16]}], [
         obj("AimMark", [rect((0, 0), (0, 0), (40, 40), (0, 0)),
                         image(WHITE, sprite={"resource": "textures/aim_ring"})], id="aimMark"),
         obj("StrokeProgress", [rect((0, 0), (0, 0), (104, 20), (0, 0)), image([0.36, 0.16, 0.26, 0.85])], [

@@ -30,7 +30,7 @@ constexpr const char* kBoldFont = "DejaVuSans-Bold";
 class Painter {
  public:
   Painter(const PublisherSdkConfig& config, std::vector<ScreenQuad>& out)
-      : config_(config), out_(out), unit_(static_cast<float>(Screen::Width()) / kReferenceWidth) {
+      : out_(out), unit_(static_cast<float>(Screen::Width()) / kReferenceWidth) {
     card_ = LoadTexture(config.houseAdCard);
     picture_ = LoadTexture(config.houseAdPicture);
   }
@@ -110,7 +110,6 @@ class Painter {
     return quad;
   }
 
-  const PublisherSdkConfig& config_;
   std::vector<ScreenQuad>& out_;
   float unit_;
   const Texture2D* card_ = nullptr;
