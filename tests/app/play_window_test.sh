@@ -32,6 +32,9 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer builds the leak check stays with the headless tests: the X
+# client libraries and the window's GL driver keep memory past the exit.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 failures=0
 fail() {
   echo "FAILED: $*" >&2
