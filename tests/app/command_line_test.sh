@@ -6,6 +6,9 @@
 set -uo pipefail
 binary=$1
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# In the sanitizer builds the leak check stays with the in-process tests: this
+# one is about what the command line accepts.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 common=(--user-dir "$work/user")
