@@ -145,10 +145,9 @@ int RunPlay(const AppOptions& options) {
       std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
   auto next = Clock::now();
   while (!engine.QuitRequested()) {
-    if (QuitSignals::Received() != 0) {
-      engine.RequestQuit();
-      break;
-    }
+    // A signal quits as the close button does: the frame that notices it
+    // still runs, with the input that came before it (and is recorded).
+    if (QuitSignals::Received() != 0) engine.RequestQuit();
     engine.Frame();
     next += period;
     const auto now = Clock::now();

@@ -51,6 +51,7 @@ play_and_quit() {
   if ! "$python" "$driver" wait || ! sleep 1.5 || ! "$python" "$driver" drag 0.32 0.86 0.5 0.58; then
     fail "$way: could not drive the window"
   fi
+  sleep 1
   case $way in
     close) "$python" "$driver" close ;;
     sigint) kill -INT "$game" ;;
