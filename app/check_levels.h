@@ -42,6 +42,10 @@ struct LevelCheck {
   bool Passes() const { return unchecked.empty() && problems.empty(); }
 };
 
+// The best single move scores at least this much below the win percentage
+// plus one: a move that scores the win percentage itself, or one point under
+// it, looks like a win on the result bar and reads as a lie when it loses.
+inline constexpr int kSingleMoveMargin = 1;
 // At most this share of the two-move mixes may win from the fifth level on,
 // unless none does.
 inline constexpr double kFewTwoMoveShare = 0.05;
@@ -61,7 +65,8 @@ std::vector<T*> StageComponents() {
 // The level of the active stage; nullopt when it has no plate or no level controller.
 std::optional<LevelInfo> ReadActiveLevel();
 // Analyses the level and judges it by the rules of a good level:
-// - finishing at once loses, and so does every single move;
+// - finishing at once loses, and every single move scores at least two
+//   points below winning (kSingleMoveMargin);
 // - from the fifth level on a win takes three moves, or few two-move mixes win;
 // - the last level takes three moves;
 // - some recipe wins even with each move's contact 0.15 s shorter or longer.

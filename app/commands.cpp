@@ -5,6 +5,7 @@
 #include "app/recording.h"
 #include "app/stop_signal.h"
 
+#include "game/game_state.h"
 #include "game/level_ui.h"
 
 #include "libs/services/localization/language_settings.h"
@@ -78,6 +79,10 @@ bool ApplyLanguage(const AppOptions& options) {
   return true;
 }
 
+void ApplyNoAds(const AppOptions& options) {
+  if (options.noAds) GameState::Current().noAds = true;
+}
+
 bool HasStages(platform::Engine& engine) {
   const std::filesystem::path& folder = engine.Options().assetsFolder;
   if (!platform::Files::DirectoryExists(folder)) {
@@ -109,7 +114,15 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 int RunPlay(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  // Headless, nobody could see or end the game.
+  if (platform::Graphics::Headless()) {
+    std::fprintf(stderr,
+                 "play: there is no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset, "
+                 "or SDL_VIDEODRIVER names none); `lipstick demo` plays the levels headless\n");
+    return 1;
+  }
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
@@ -125,18 +138,26 @@ int RunPlay(const AppOptions& options) {
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
     recording->level = options.level;
+    recording->noAds = options.noAds;
     RecordFrames(engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
-  // something to close.
-  if (!platform::Graphics::Open()) return 1;
+  // something to close. Without a display there is nothing to play in.
+  if (!platform::Graphics::Open()) {
+    std::fprintf(stderr, "play: cannot open the game's window (see the error above)\n");
+    return 1;
+  }
   // A window's swap waits for the display; the sleep keeps headless runs
   // (and drivers without vsync) at the display's rate too.
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
   auto next = Clock::now();
-  while (!engine.QuitRequested() && StopSignal::Received() == 0) {
+  while (!engine.QuitRequested()) {
+    // SIGINT and SIGTERM quit as the close button does: the frame that
+    // notices the signal still runs, with the input that came before it (and
+    // is recorded), and the game ends as a player's quit, with status 0.
+    if (StopSignal::Received() != 0) engine.RequestQuit();
     engine.Frame();
     next += period;
     const auto now = Clock::now();
@@ -149,14 +170,14 @@ int RunPlay(const AppOptions& options) {
     platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
                         recording->photos.size(), options.record.string());
   }
-  StopSignal::ThrowIfReceived();
   return 0;
 }
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();

@@ -104,15 +104,15 @@ void LevelPlayer::Frame() {
   WatchEnding();
 }
 
-void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level) {
+void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level, bool lost) {
   screens_ = std::move(folder);
-  level_ = level;
+  screenPrefix_ = fmt::format("level-{}{}", level, lost ? "-lost" : "");
   lipsSaved_ = resultSaved_ = false;
 }
 
 void LevelPlayer::SaveScreen(const std::string& moment) {
   if (screens_.empty()) return;
-  platform::Graphics::SaveScreen(screens_ / fmt::format("level-{}-{}.png", level_, moment));
+  platform::Graphics::SaveScreen(screens_ / fmt::format("{}-{}.png", screenPrefix_, moment));
 }
 
 void LevelPlayer::WatchEnding() {
@@ -342,7 +342,8 @@ std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
 int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   const std::filesystem::path out = options.out;
   std::error_code error;
   std::filesystem::create_directories(out, error);
@@ -383,10 +384,11 @@ int RunDemo(const AppOptions& options) {
   platform::Object::Destroy(sheet);
   for (DemoLevelReport& r : reports) platform::Object::Destroy(r.photoTexture);
 
-  // A loss too, for its result screen: level 1 finished on the empty plate.
+  // A loss too, for its result screen: the level the seven wins lead back
+  // to (level 1), finished on the empty plate.
   if (ok && !screens.empty()) {
     LevelPlayer player(engine);
-    player.SaveScreensTo(screens, 0);
+    player.SaveScreensTo(screens, LevelUI::Level() + 1, /*lost=*/true);
     player.Frame();
     if (player.ClickFinish()) player.FollowToNextStage();
   }

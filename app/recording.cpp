@@ -156,6 +156,10 @@ Recording Read(const Json& document) {
     recording.device = device->get<std::string>();
   }
   recording.level = Integer(Member(document, "level", ""), "/level", 1, INT32_MAX);
+  if (const auto noAds = document.find("noAds"); noAds != document.end()) {
+    if (!noAds->is_boolean()) Fail("/noAds", "expected true or false");
+    recording.noAds = noAds->get<bool>();
+  }
   const Json& frames = Member(document, "frames", "");
   if (!frames.is_array() || frames.size() > kMaxFrames) Fail("/frames", "expected a list of frames");
   recording.frames.reserve(frames.size());
@@ -210,9 +214,11 @@ bool Recording::Save(const std::filesystem::path& file) const {
   Json photoList = Json::array();
   for (const RecordedPhoto& photo : photos)
     photoList.push_back({{"frame", photo.frame}, {"size", {photo.width, photo.height}}, {"hash", photo.hash}});
-  const nlohmann::ordered_json document{
-      {"version", kVersion}, {"screen", {screenWidth, screenHeight}}, {"device", device},
-      {"level", level},      {"frames", std::move(frameList)},        {"photos", std::move(photoList)}};
+  nlohmann::ordered_json document{
+      {"version", kVersion}, {"screen", {screenWidth, screenHeight}}, {"device", device}, {"level", level}};
+  if (noAds) document["noAds"] = true;
+  document["frames"] = std::move(frameList);
+  document["photos"] = std::move(photoList);
   if (platform::Files::WriteText(file, document.dump() + "\n")) return true;
   platform::Log::Error("the recording could not be written to '{}'", file.string());
   return false;

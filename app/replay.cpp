@@ -2,6 +2,8 @@
 // writes the result photos, each compared with the recorded one.
 #include "app/recording.h"
 
+#include "game/game_state.h"
+
 #include "game/level_ui.h"
 
 #include "platform/base/log.h"
@@ -26,6 +28,7 @@ int RunReplay(const AppOptions& options) {
   engineOptions.clock = std::make_shared<platform::ManualClock>();
   platform::Engine engine(engineOptions);
   if (!HasStages(engine)) return 1;
+  GameState::Current().noAds = recording->noAds;
   if (recording->level > engine.GetStages().StageCount()) {
     std::fprintf(stderr, "replay: the recording starts at level %d; the assets have %d stages\n", recording->level,
                  engine.GetStages().StageCount());

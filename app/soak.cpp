@@ -47,6 +47,7 @@ bool MemoryStayedWithin(const SoakSample& first, const SoakSample& last, std::ui
 int RunSoak(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
+  ApplyNoAds(options);
   engine.GetStages().Load(0);
   std::printf("%8s %14s %10s %12s %10s\n", "levels", "resident KiB", "heap KiB", "live objects", "behaviours");
   SoakSample first, last;

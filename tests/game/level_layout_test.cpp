@@ -109,6 +109,12 @@ TEST_P(LevelLayoutTest, EveryTextAndButtonOfTheLevelAndItsResultScreenIsInsideTh
   EXPECT_TRUE(CoversTheScreenHeight("UnAnimRoot")) << "the result's backdrop fills the screen";
 }
 
+TEST_P(LevelLayoutTest, TheTestStagesTitleAndButtonsAreInsideTheSafeArea) {
+  engine_->GetStages().Load("SampleScene");
+  Frames(2);
+  EXPECT_EQ(OutsideTheSafeArea(), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, LevelLayoutTest, ::testing::Values("iphone-x", "iphone-14", "pixel-7"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -60,6 +61,12 @@ void FitToDisplay(int screenWidth, int screenHeight, int& width, int& height) {
   height = std::max(1, static_cast<int>(screenHeight * scale));
 }
 
+// SDL's video drivers that draw nowhere a person sees.
+bool ShowsWindows(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return !name.empty() && name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
 // The headless surface and context are made once per process and kept for
 // every later engine: making a context per engine costs time, and the GL
 // driver keeps a little memory per context that it never gives back.
@@ -105,6 +112,13 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
     return false;
   }
   videoStarted_ = true;
+  // Without a display SDL falls back to a driver that shows nothing; a
+  // window nobody sees would run until it is killed.
+  if (!headless && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    error = std::string("there is no display to open a window on (SDL's video driver is '") +
+            SDL_GetCurrentVideoDriver() + "'; set DISPLAY or WAYLAND_DISPLAY)";
+    return false;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
