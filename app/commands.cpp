@@ -1,6 +1,7 @@
 // The sub-commands `play` and `snapshot`, and what every command shares (the
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/recording.h"
 
 #include "game/level_ui.h"
@@ -17,10 +18,8 @@
 #include "platform/storage/storage.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace app {
 
@@ -115,20 +114,7 @@ int RunPlay(const AppOptions& options) {
   // The window opens now even if the stage draws nothing, so there is
   // something to close.
   if (!platform::Graphics::Open()) return 1;
-  // A window's swap waits for the display; the sleep keeps headless runs
-  // (and drivers without vsync) at the display's rate too.
-  using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
-  auto next = Clock::now();
-  while (!engine.QuitRequested()) {
-    engine.Frame();
-    next += period;
-    const auto now = Clock::now();
-    // After a long stall, start counting afresh rather than racing to catch up.
-    if (next < now - period) next = now;
-    std::this_thread::sleep_until(next);
-  }
+  RunFrameLoop(engine);
   if (recording) {
     if (!recording->Save(options.record)) return 1;
     platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),

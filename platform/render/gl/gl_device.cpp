@@ -111,11 +111,30 @@ bool Device::Open(bool headless) {
 }
 
 Framebuffer& Device::ScreenBuffer() {
-  screen_.Ensure(std::max(1, Screen::Width()), std::max(1, Screen::Height()), kScreenDepthBits, 1);
+  const int width = std::max(1, Screen::Width()), height = std::max(1, Screen::Height());
+  // Buffers made anew hold no picture.
+  if (screen_.Width() != width || screen_.Height() != height) shown_.reset();
+  screen_.Ensure(width, height, kScreenDepthBits, 1);
   return screen_;
 }
 
+std::vector<CameraPass> Device::PassesOf(std::vector<Camera*> cameras) const {
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<CameraPass> passes;
+  for (const Camera* camera : cameras)
+    passes.push_back({camera, camera->ProjectionMatrix() * camera->WorldToCameraMatrix(), BuildDrawList(*camera)});
+  return passes;
+}
+
 void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
+  // Whatever the screen held, it now holds something else.
+  if (camera.TargetTexture() == nullptr) shown_.reset();
+  DrawPass({&camera, camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), BuildDrawList(camera)}, region);
+}
+
+void Device::DrawPass(const CameraPass& pass, std::optional<RectInt> region) {
+  const Camera& camera = *pass.camera;
   const RenderTarget* target = camera.TargetTexture();
   Framebuffer* buffers = target ? targets_.Get(*target) : &ScreenBuffer();
   if (buffers == nullptr || !buffers->Exists()) return;
@@ -139,14 +158,16 @@ void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
-  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-  std::vector<DrawItem> items = BuildDrawList(camera);
-  // What cannot reach the region is not drawn at all.
-  if (region)
+  if (region) {
+    // What cannot reach the region is not drawn at all.
+    std::vector<DrawItem> items = pass.items;
     std::erase_if(items, [&](const DrawItem& item) {
-      return !MayReach(item, viewProjection, *region, buffers->Width(), buffers->Height());
+      return !MayReach(item, pass.viewProjection, *region, buffers->Width(), buffers->Height());
     });
-  DrawItems(items, viewProjection);
+    DrawItems(items, pass.viewProjection);
+  } else {
+    DrawItems(pass.items, pass.viewProjection);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -228,20 +249,54 @@ void Device::Present() {
   surface_->Swap();
 }
 
-void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
+void Device::DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay) {
   Framebuffer& screen = ScreenBuffer();
   screen.BindForDrawing();
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* camera : cameras) RenderCamera(*camera, std::nullopt);
+  for (const CameraPass& pass : passes) DrawPass(pass, std::nullopt);
   DrawOverlay(overlay);
-  Present();
+}
+
+bool Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
+  const std::vector<CameraPass> passes = PassesOf(std::move(cameras));
+  ScreenBuffer();  // a resized screen holds no picture
+  std::optional<FramePicture> picture;
+  if (std::none_of(passes.begin(), passes.end(), [](const CameraPass& pass) { return pass.camera->TargetTexture(); }))
+    picture.emplace(passes, overlay);
+  const bool unchanged = picture && shown_ && *picture == *shown_;
+  if (unchanged) {
+    // Shown again only where the window system lost it.
+    if (surface_->TakeExposed()) Present();
+  } else {
+    DrawScreen(passes, overlay);
+    shown_ = std::move(picture);
+    ++drawnFrames_;
+    surface_->TakeExposed();
+    Present();
+  }
   // GPU copies of what was destroyed this frame go now.
   Sweep();
+  return !unchanged;
+}
+
+std::optional<std::uint64_t> Device::CountFragments(std::vector<Camera*> cameras,
+                                                    const std::vector<ScreenQuad>& overlay) {
+  if (!epoxy_is_desktop_gl()) return std::nullopt;
+  const std::vector<CameraPass> passes = PassesOf(std::move(cameras));
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  DrawScreen(passes, overlay);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint64 fragments = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &query);
+  // The screen holds a frame that no window has shown.
+  shown_.reset();
+  return fragments;
 }
 
 void Device::Sweep() {

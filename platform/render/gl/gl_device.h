@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/base/math.h"
+#include "platform/render/frame_picture.h"
 #include "platform/render/gl/gl_framebuffers.h"
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
@@ -18,6 +19,7 @@
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,8 +47,17 @@ class Device {
   // Into the camera's target or the screen; only inside `region` when given.
   void RenderCamera(const Camera& camera, std::optional<RectInt> region);
   // Clears the screen, draws the cameras by depth and the overlay and shows
-  // the result.
-  void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay);
+  // the result; true. False, drawing nothing, when the frame's picture is
+  // that of the frame the screen holds: a window then keeps showing it (or
+  // shows it again when the window system lost it).
+  bool RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay);
+  // Draws the frame into the screen, not shown, and counts the fragments its
+  // draws write (clears aside): the samples that pass the depth test, which
+  // with early depth tests are the fragments shaded. nullopt where the
+  // driver cannot count them (GL ES offers only any-samples queries).
+  std::optional<std::uint64_t> CountFragments(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay);
+  // Screen frames drawn by RenderFrame so far.
+  std::uint64_t DrawnFrames() const { return drawnFrames_; }
   void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);
   void Blit(const Texture2D& source, RenderTarget& destination);
   // Sends what changed in the texture to the GPU now.
@@ -58,6 +69,11 @@ class Device {
 
  private:
   Framebuffer& ScreenBuffer();
+  // The cameras by depth, each with what it draws now.
+  std::vector<CameraPass> PassesOf(std::vector<Camera*> cameras) const;
+  // Clears the screen and draws the passes and the overlay into it.
+  void DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay);
+  void DrawPass(const CameraPass& pass, std::optional<RectInt> region);
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
   void DrawOverlay(const std::vector<ScreenQuad>& quads);
   void Present();
@@ -71,6 +87,11 @@ class Device {
   TargetCache targets_;
   Framebuffer screen_;
   GpuMesh unitQuad_;
+  // The picture the screen holds; none when it holds something else (a
+  // camera drawn on its own, a frame with cameras drawing into targets,
+  // which may also be drawn outside the frame).
+  std::optional<FramePicture> shown_;
+  std::uint64_t drawnFrames_ = 0;
   bool open_ = false;
   bool failed_ = false;
 };

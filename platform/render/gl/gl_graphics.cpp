@@ -102,6 +102,15 @@ void Graphics::RenderFrame() {
 
 void Graphics::DrawNextFrame() { State().drawNext = true; }
 
+std::uint64_t Graphics::DrawnFrames() { return IsOpen() ? Device().DrawnFrames() : 0; }
+
+std::optional<std::uint64_t> Graphics::CountScreenFragments() {
+  gl::Device* device = OpenDevice();
+  if (device == nullptr) return std::nullopt;
+  State().stale = false;
+  return device->CountFragments(ActiveCameras(), ScreenOverlay::Collect());
+}
+
 void Graphics::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) {
   if (auto* device = source != nullptr ? OpenDevice() : DeviceWithScreen())
     device->ReadPixels(source, rect, texture, destX, destY);
