@@ -95,7 +95,7 @@ void LevelPlayer::SaveScreen(const std::string& moment) {
 void LevelPlayer::WatchEnding() {
   if (screens_.empty()) return;
   if (!lipsSaved_) {
-    for (GameControl* control : StageComponents<GameControl>()) {
+    for (GameControl* control : LoadedStageComponents<GameControl>()) {
       platform::Animation* lips = control->smearAni.Get();
       platform::AnimationState* state = lips != nullptr ? (*lips)["tumokouhong"] : nullptr;
       if (state != nullptr && lips->IsPlaying() && state->NormalizedTime() >= 0.45f) {
@@ -105,7 +105,7 @@ void LevelPlayer::WatchEnding() {
     }
   }
   if (!resultSaved_) {
-    for (Settlement* settlement : StageComponents<Settlement>()) {
+    for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
       if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
       const platform::AnimatorStateInfo info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
       if ((info.IsName("SettlementSuccessful") || info.IsName("SettlementFailure")) && info.normalizedTime >= 0.6f) {
@@ -232,7 +232,7 @@ bool LevelPlayer::FollowToNextStage() {
 }
 
 platform::Texture2D* ShownResultPhoto() {
-  for (Settlement* settlement : StageComponents<Settlement>()) {
+  for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
     if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
     platform::Image* image = settlement->photo.Get();
     platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
