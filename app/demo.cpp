@@ -89,7 +89,9 @@ void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level) {
 
 void LevelPlayer::SaveScreen(const std::string& moment) {
   if (screens_.empty()) return;
-  platform::Graphics::SaveScreen(screens_ / fmt::format("level-{}-{}.png", level_, moment));
+  // Looked at once: written quickly rather than small.
+  platform::Graphics::SaveScreen(screens_ / fmt::format("level-{}-{}.png", level_, moment),
+                                 platform::PngCompression::Fast);
 }
 
 void LevelPlayer::WatchEnding() {
@@ -291,7 +293,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     report.photoHeight = photo->Height();
     report.photo = photoFile.filename().string();
     report.photoTexture = photo;
-    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
+    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile, platform::PngCompression::Fast)) return false;
   } else {
     platform::Log::Error("demo: stage '{}' never showed its result screen with the photo", level->stage);
     played = false;
