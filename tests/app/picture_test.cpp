@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -75,6 +76,8 @@ TEST(PictureTest, TheFirstLevelsScreensMatchTheirReferencePictures) {
       ASSERT_EQ(picture->Width(), reference->Width());
       ASSERT_EQ(picture->Height(), reference->Height());
       const Difference difference = Compare(*picture, *reference);
+      std::printf("%s: %.3f %% of the pixels within %d, largest difference %d\n", name, 100 * difference.matchingShare,
+                  kClose, difference.largest);
       EXPECT_GE(difference.matchingShare, kMatchingShare);
       EXPECT_LE(difference.largest, kFar);
     }

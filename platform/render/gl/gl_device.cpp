@@ -3,6 +3,7 @@
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/overlay_plan.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -172,7 +173,6 @@ void Device::DrawPass(const CameraPass& pass, std::optional<RectInt> region) {
 }
 
 void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
-  program_.Use();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : items) {
@@ -186,6 +186,7 @@ void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& view
       glDisable(GL_CULL_FACE);
     }
     textures_.Bind(item.texture);
+    program_.Use(item.texture != nullptr);
     program_.SetTransform(viewProjection * item.model, item.model);
     program_.SetColor(item.color);
     program_.SetUvTransform(item.uvScale, item.uvOffset);
@@ -197,18 +198,17 @@ void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& view
   SetBlending(false);
 }
 
-void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
+void Device::DrawOverlay(const std::vector<OverlayPlan::Quad>& quads) {
   if (quads.empty()) return;
   Framebuffer& screen = ScreenBuffer();
   screen.BindForDrawing();
-  program_.Use();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  SetBlending(true);
   const Matrix4x4 projection =
       Matrix4x4::Ortho(0, static_cast<float>(screen.Width()), 0, static_cast<float>(screen.Height()), -1, 1);
-  program_.SetLit(false);
-  for (const ScreenQuad& quad : quads) {
+  for (const auto& [quad, opaque] : quads) {
+    // An opaque quad's colour replaces what is under it: no blending to pay for.
+    SetBlending(!opaque);
     if (quad.clip.width > 0) {
       glEnable(GL_SCISSOR_TEST);
       const int x0 = Mathf::FloorToInt(quad.clip.XMin()), y0 = Mathf::FloorToInt(quad.clip.YMin());
@@ -220,6 +220,8 @@ void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
     const Matrix4x4 model =
         Matrix4x4::Translate({quad.rect.x, quad.rect.y, 0}) * Matrix4x4::Scale({quad.rect.width, quad.rect.height, 1});
     textures_.Bind(quad.texture);
+    program_.Use(quad.texture != nullptr);
+    program_.SetLit(false);
     program_.SetTransform(projection * model, model);
     program_.SetColor(quad.color);
     program_.SetUvTransform({quad.uv.width, quad.uv.height}, {quad.uv.x, quad.uv.y});
@@ -241,23 +243,44 @@ void Device::Present() {
   screen.BindForReading();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), Mathf::RoundToInt(view.XMin()),
-                    Mathf::RoundToInt(view.YMin()), Mathf::RoundToInt(view.XMax()), Mathf::RoundToInt(view.YMax()),
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  const int left = Mathf::RoundToInt(view.XMin()), bottom = Mathf::RoundToInt(view.YMin());
+  const int right = Mathf::RoundToInt(view.XMax()), top = Mathf::RoundToInt(view.YMax());
+  // The bars beside a letterboxed picture are black; a picture that fills
+  // the window needs no clear, and one at its own size no filtering.
+  if (left > 0 || bottom > 0 || right < width || top < height) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const bool ownSize = right - left == screen.Width() && top - bottom == screen.Height();
+  glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), left, bottom, right, top, GL_COLOR_BUFFER_BIT,
+                    ownSize ? GL_NEAREST : GL_LINEAR);
   surface_->Swap();
 }
 
 void Device::DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay) {
   Framebuffer& screen = ScreenBuffer();
-  screen.BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (const CameraPass& pass : passes) DrawPass(pass, std::nullopt);
-  DrawOverlay(overlay);
+  const OverlayPlan plan = PlanOverlay(overlay, screen.Width(), screen.Height());
+  const RectInt& shown = plan.sceneRegion;
+  const bool wholeScreen = shown == RectInt{0, 0, screen.Width(), screen.Height()};
+  // The screen is cleared unless the first camera drawing into it clears
+  // all that the overlay leaves showing (or the overlay hides everything).
+  const auto first = std::find_if(passes.begin(), passes.end(),
+                                  [](const CameraPass& pass) { return pass.camera->TargetTexture() == nullptr; });
+  if (shown.height > 0 && (first == passes.end() || first->camera->clearFlags != CameraClearFlags::SolidColor)) {
+    screen.BindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const CameraPass& pass : passes) {
+    if (pass.camera->TargetTexture() != nullptr) {
+      DrawPass(pass, std::nullopt);
+    } else if (shown.height > 0) {
+      DrawPass(pass, wholeScreen ? std::nullopt : std::optional(shown));
+    }
+  }
+  DrawOverlay(plan.quads);
 }
 
 bool Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
@@ -339,7 +362,7 @@ void Device::Blit(const Texture2D& source, RenderTarget& destination) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   SetBlending(false);
-  program_.Use();
+  program_.Use(/*textured=*/true);
   const Matrix4x4 fill = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
   textures_.Bind(&source, /*forCopy=*/true);
   program_.SetTransform(fill, Matrix4x4::Identity());

@@ -15,6 +15,7 @@
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_textures.h"
+#include "platform/render/overlay_plan.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"
@@ -75,7 +76,7 @@ class Device {
   void DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay);
   void DrawPass(const CameraPass& pass, std::optional<RectInt> region);
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
-  void DrawOverlay(const std::vector<ScreenQuad>& quads);
+  void DrawOverlay(const std::vector<OverlayPlan::Quad>& quads);
   void Present();
 
   // The window system's; it outlives the device, so the caches below free
