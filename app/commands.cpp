@@ -125,6 +125,8 @@ int RunPlay(const AppOptions& options) {
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  // The driver starts while the stage loads.
+  platform::Graphics::StartOpening();
   if (!HasStages(engine)) return 1;
   ApplyLanguage(options);
   if (!LoadStage(engine, options.stage)) return 1;

@@ -27,6 +27,10 @@ class Graphics {
   // Opens the device now; false (after logging, once) when no OpenGL 3.3
   // context can be made.
   static bool Open();
+  // For a program that will draw headless (a snapshot): starts the GL
+  // driver's own start-up on a thread of its own, so that it overlaps the
+  // stage's loading; the device opens as usual, sooner. Nothing in a window.
+  static void StartOpening();
   static bool IsOpen();
   // True when the device draws without a window (or would, once opened).
   static bool Headless();

@@ -1,5 +1,7 @@
 #include "platform/render/gl/gl_device.h"
 
+#include "platform/render/gl/driver_warm_up.h"
+
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
@@ -75,6 +77,8 @@ Device::~Device() { unitQuad_.Free(); }
 
 bool Device::Open(bool headless) {
   if (open_ || failed_) return open_;
+  // The window system and the warm-up must not start the driver at once.
+  FinishDriverWarmUp();
   std::string error;
   surface_ = OpenRenderSurface(Screen::Width(), Screen::Height(), headless, error);
   if (surface_ == nullptr) {

@@ -4,6 +4,7 @@
 
 #include "platform/base/object_registry.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/driver_warm_up.h"
 #include "platform/render/gl/gl_device.h"
 #include "platform/render/png.h"
 #include "platform/render/render_queue.h"
@@ -71,6 +72,10 @@ const bool kRenderStep = [] {
 }  // namespace
 
 bool Graphics::Open() { return OpenDevice() != nullptr; }
+
+void Graphics::StartOpening() {
+  if (!IsOpen() && WantsHeadless()) gl::StartDriverWarmUp();
+}
 
 bool Graphics::IsOpen() {
   const auto* device = Engine::Current().FindService<gl::Device>();
