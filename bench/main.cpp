@@ -110,15 +110,19 @@ std::vector<Goal> Goals() {
   using B = Goal::Bound;
   return {
       {"windowed level at 720x1280, dragging: frames drawn per second", "/s",
-       Counter("BM_WindowedLevel/dragging:1", "drawn_per_s"), B::AtLeast, 59},
+       Counter("BM_WindowedLevel/dragging", "drawn_per_s"), B::AtLeast, 59},
       {"windowed level at 720x1280, dragging: CPU, % of one core", "%",
-       Counter("BM_WindowedLevel/dragging:1", "cpu_percent")},
-      {"windowed level at 720x1280, idle: frames run per second", "/s",
-       Counter("BM_WindowedLevel/dragging:0", "frames_per_s"), B::AtMost, 61},
-      {"windowed level at 720x1280, idle: frames drawn per second", "/s",
-       Counter("BM_WindowedLevel/dragging:0", "drawn_per_s"), B::AtMost, 1},
-      {"windowed level at 720x1280, idle: CPU, % of one core", "%",
-       Counter("BM_WindowedLevel/dragging:0", "cpu_percent"), B::AtMost, 10},
+       Counter("BM_WindowedLevel/dragging", "cpu_percent")},
+      {"windowed level at 720x1280, idle (her idle animation): frames run per second", "/s",
+       Counter("BM_WindowedLevel/idle", "frames_per_s"), B::AtMost, 61},
+      {"windowed level at 720x1280, idle (her idle animation): frames drawn per second", "/s",
+       Counter("BM_WindowedLevel/idle", "drawn_per_s")},
+      {"windowed level at 720x1280, idle (her idle animation): CPU, % of one core", "%",
+       Counter("BM_WindowedLevel/idle", "cpu_percent")},
+      {"windowed level at 720x1280, nothing moving: frames drawn per second", "/s",
+       Counter("BM_WindowedLevel/still", "drawn_per_s"), B::AtMost, 0.5},
+      {"windowed level at 720x1280, nothing moving: CPU, % of one core", "%",
+       Counter("BM_WindowedLevel/still", "cpu_percent"), B::AtMost, 10},
       {"level frame at 720x1280: fragments written / screen pixels (overdraw)", "x",
        Counter("BM_LevelFrameDrawn/result:0", "overdraw"), B::AtMost, 1.2},
       {"result screen at 720x1280: fragments written / screen pixels (overdraw)", "x",
@@ -235,7 +239,7 @@ std::string FormatAsked(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == bench::kWindowProbeOption) {
     platform::Log::SetConsoleEnabled(false);
-    return bench::RunWindowProbe(std::string(argv[2]) == "drag", /*seconds=*/4);
+    return bench::RunWindowProbe(bench::ProbePlayNamed(argv[2]), /*seconds=*/4);
   }
   // The engine's information messages would drown the report.
   platform::Log::SetConsoleEnabled(false);

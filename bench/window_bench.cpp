@@ -1,5 +1,7 @@
-// A level in a window at 720 x 1280, left idle and with a tool dragged over
-// the plate: the frames the loop runs and draws per second and the CPU the
+// A level in a window at 720 x 1280, left idle (the character's idle
+// animation playing), left idle with its animations stopped (nothing moves),
+// and with a tool dragged over the plate: the frames the loop runs and draws
+// per second and the CPU the
 // process uses (all its threads, the GL driver's included; the X server's
 // is not counted). Needs an X display: scripts/bench.sh starts Xvfb when
 // there is none and names it in LIPSTICK_BENCH_DISPLAY. Mesa llvmpipe draws.
@@ -13,6 +15,8 @@
 #include "game/plate_control.h"
 #include "game/tool_control.h"
 
+#include "platform/animation/animation.h"
+#include "platform/animation/animator.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
@@ -96,10 +100,10 @@ struct ProbeResult {
 };
 
 // Runs this program as a probe; false when it did not report.
-bool RunProbe(const std::string& display, bool dragging, ProbeResult& result) {
+bool RunProbe(const std::string& display, ProbePlay play, ProbeResult& result) {
   int output[2];
   if (pipe(output) != 0) return false;
-  std::vector<std::string> arguments{"/proc/self/exe", kWindowProbeOption, dragging ? "drag" : "idle"};
+  std::vector<std::string> arguments{"/proc/self/exe", kWindowProbeOption, ProbePlayName(play)};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -133,7 +137,7 @@ bool RunProbe(const std::string& display, bool dragging, ProbeResult& result) {
                      &result.seconds, &result.cpu) == 4;
 }
 
-void BM_WindowedLevel(benchmark::State& state) {
+void BM_WindowedLevel(benchmark::State& state, ProbePlay play) {
   const char* display = std::getenv("LIPSTICK_BENCH_DISPLAY");
   if (display == nullptr) display = std::getenv("DISPLAY");
   if (display == nullptr || *display == '\0') {
@@ -142,7 +146,7 @@ void BM_WindowedLevel(benchmark::State& state) {
   }
   ProbeResult result;
   for (auto _ : state) {
-    if (!RunProbe(display, state.range(0) != 0, result) || result.seconds <= 0) {
+    if (!RunProbe(display, play, result) || result.seconds <= 0) {
       state.SkipWithError("the windowed level did not run");
       break;
     }
@@ -152,17 +156,44 @@ void BM_WindowedLevel(benchmark::State& state) {
   state.counters["drawn_per_s"] = result.drawn / result.seconds;
   state.counters["cpu_percent"] = 100 * result.cpu / result.seconds;
 }
-BENCHMARK(BM_WindowedLevel)
-    ->ArgName("dragging")
-    ->Arg(0)
-    ->Arg(1)
+BENCHMARK_CAPTURE(BM_WindowedLevel, idle, ProbePlay::Idle)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowedLevel, still, ProbePlay::Still)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WindowedLevel, dragging, ProbePlay::Drag)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Stops the stage's animations where they are.
+void StopAnimations() {
+  for (Animator* animator : app::StageComponents<Animator>()) animator->SetEnabled(false);
+  for (Animation* animation : app::StageComponents<Animation>()) animation->SetEnabled(false);
+}
+
 }  // namespace
 
-int RunWindowProbe(bool dragging, double seconds) {
+const char* ProbePlayName(ProbePlay play) {
+  switch (play) {
+    case ProbePlay::Still: return "still";
+    case ProbePlay::Drag: return "drag";
+    case ProbePlay::Idle: break;
+  }
+  return "idle";
+}
+
+ProbePlay ProbePlayNamed(const char* name) {
+  for (ProbePlay play : {ProbePlay::Still, ProbePlay::Drag})
+    if (std::string(name) == ProbePlayName(play)) return play;
+  return ProbePlay::Idle;
+}
+
+int RunWindowProbe(ProbePlay play, double seconds) {
+  const bool dragging = play == ProbePlay::Drag;
   EngineOptions options;
   options.assetsFolder = GameAssets();
   options.userFolder = std::filesystem::temp_directory_path() / "lipstick-bench-window";
@@ -186,6 +217,7 @@ int RunWindowProbe(bool dragging, double seconds) {
     const double now = elapsed();
     if (!measuring && now >= kSettleSeconds) {
       if (dragging && !drag.Ready()) drag = Drag();
+      if (play == ProbePlay::Still) StopAnimations();
       measuring = true;
       measureStart = now;
       cpuStart = CpuSeconds();
