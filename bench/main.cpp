@@ -198,14 +198,14 @@ class GoalTableReporter final : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-74s %9s %12s %23s %4s %4s\n", "figure", "goal", "median", "spread (min - max)", "reps", "met");
+    std::printf("\n%-84s %9s %12s %23s %4s %4s\n", "figure", "goal", "median", "spread (min - max)", "reps", "met");
     for (const Goal& goal : Goals()) {
       const std::vector<double> values = goal.values(results_);
       std::string target = "-";
       if (goal.bound != Goal::Bound::None)
         target = (goal.bound == Goal::Bound::AtMost ? "<= " : ">= ") + Format(goal.limit, goal.unit);
       if (values.empty()) {
-        std::printf("%-74s %9s %12s\n", goal.figure.c_str(), target.c_str(), "not run");
+        std::printf("%-84s %9s %12s\n", goal.figure.c_str(), target.c_str(), "not run");
         continue;
       }
       const double median = Median(values);
@@ -214,7 +214,7 @@ class GoalTableReporter final : public benchmark::ConsoleReporter {
       const char* met = goal.bound == Goal::Bound::None                                                     ? ""
                         : (goal.bound == Goal::Bound::AtMost ? median <= goal.limit : median >= goal.limit) ? "yes"
                                                                                                             : "NO";
-      std::printf("%-74s %9s %12s %23s %4zu %4s\n", goal.figure.c_str(), target.c_str(),
+      std::printf("%-84s %9s %12s %23s %4zu %4s\n", goal.figure.c_str(), target.c_str(),
                   Format(median, goal.unit).c_str(), spread.c_str(), values.size(), met);
     }
   }
@@ -246,9 +246,11 @@ int main(int argc, char** argv) {
   platform::Log::AddSink([](const platform::LogEntry& entry) {
     if (entry.level != platform::LogLevel::Info) std::fprintf(stderr, "%s\n", entry.message.c_str());
   });
+  // Read before Google Benchmark takes its flags out of the arguments.
+  const std::string format = FormatAsked(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (FormatAsked(argc, argv) == "console") {
+  if (format == "console") {
     GoalTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } else {
