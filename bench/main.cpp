@@ -145,7 +145,7 @@ std::vector<Goal> Goals() {
        Ratio("BM_RayPointEmitRays/1024/32", "BM_DecalStamp/1024/32"), B::AtMost, 3},
       {"1024^2 paint texture: whole upload / upload of a moving r=32 tick's region", "x",
        Ratio("BM_PaintUpload/1024/32/whole:1", "BM_PaintUpload/1024/32/whole:0"), B::AtLeast, 20},
-      {"256^2 plate texture: whole upload / upload of a moving r=14 tick's region", "x",
+      {"256^2 texture (the plate at half size): whole upload / upload of a moving r=14 tick's region", "x",
        Ratio("BM_PaintUpload/256/14/whole:1", "BM_PaintUpload/256/14/whole:0")},
       {"decal stroke r=32 moving: time per swept pixel", "ns", Counter("BM_DecalStroke/1024/32", "ns_per_pixel")},
       {"decal stroke r=14 moving: time per swept pixel", "ns", Counter("BM_DecalStroke/256/14", "ns_per_pixel")},

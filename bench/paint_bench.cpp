@@ -6,7 +6,7 @@
 // swept along a tick's move.
 //
 // Args: texture size, decal radius and, for the ticks, 1 when the tool moves.
-// 1024 / 32 is a large brush on a large texture; 256 / 14 the game's plate.
+// 1024 / 32 is a large brush on a large texture; 256 / 14 the game's plate (512 / 28) at half size.
 #include "bench_support.h"
 
 #include "game/ray_point.h"
