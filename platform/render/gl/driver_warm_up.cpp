@@ -2,6 +2,7 @@
 
 #include <epoxy/egl.h>
 
+#include <system_error>
 #include <thread>
 
 namespace platform::gl {
@@ -44,7 +45,12 @@ bool& Started() {
 void StartDriverWarmUp() {
   if (Started()) return;
   Started() = true;
-  Thread().thread = std::thread(WarmUp);
+  try {
+    Thread().thread = std::thread(WarmUp);
+  } catch (const std::system_error&) {
+    // No threads here (a browser build without them): the device opens as
+    // it would have, unwarmed.
+  }
 }
 
 void FinishDriverWarmUp() {
