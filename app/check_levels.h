@@ -9,7 +9,9 @@
 
 #include "platform/base/math.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/stages.h"
 
 #include <optional>
 #include <string>
@@ -60,6 +62,28 @@ std::vector<T*> StageComponents() {
     if (auto* component = dynamic_cast<T*>(object); component != nullptr && component->GetSceneObject()->InStage())
       found.push_back(component);
   return found;
+}
+
+// StageComponents<T>() for a look every frame: the components are looked up
+// once per stage load (and again while there are none) instead of each time
+// among every live object, and those destroyed since are left out.
+template <class T>
+std::vector<T*> LoadedStageComponents() {
+  struct Found {
+    int loads = -1;
+    std::vector<platform::Ref<T>> components;
+  };
+  platform::Engine& engine = platform::Engine::Current();
+  Found& found = engine.Service<Found>();
+  if (found.loads != engine.GetStages().LoadCount() || found.components.empty()) {
+    found.loads = engine.GetStages().LoadCount();
+    found.components.clear();
+    for (T* component : StageComponents<T>()) found.components.emplace_back(component);
+  }
+  std::vector<T*> alive;
+  for (const platform::Ref<T>& component : found.components)
+    if (component.Alive()) alive.push_back(component.Get());
+  return alive;
 }
 
 // The level of the active stage; nullopt when it has no plate or no level controller.

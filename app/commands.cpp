@@ -1,6 +1,7 @@
 // The sub-commands `play` and `snapshot`, and what every command shares (the
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
+#include "app/frame_loop.h"
 #include "app/module_list.h"
 #include "app/recording.h"
 #include "app/stop_signal.h"
@@ -21,10 +22,8 @@
 #include "platform/storage/storage.h"
 
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 namespace app {
 
@@ -147,24 +146,13 @@ int RunPlay(const AppOptions& options) {
     std::fprintf(stderr, "play: cannot open the game's window (see the error above)\n");
     return 1;
   }
-  // A window's swap waits for the display; the sleep keeps headless runs
-  // (and drivers without vsync) at the display's rate too.
-  using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / platform::Graphics::RefreshRate()));
-  auto next = Clock::now();
-  while (!engine.QuitRequested()) {
-    // SIGINT and SIGTERM quit as the close button does: the frame that
-    // notices the signal still runs, with the input that came before it (and
-    // is recorded), and the game ends as a player's quit, with status 0.
+  // SIGINT and SIGTERM quit as the close button does: the frame that notices
+  // the signal still runs, with the input that came before it (and is
+  // recorded), and the game ends as a player's quit, with status 0.
+  RunFrameLoop(engine, [&engine] {
     if (StopSignal::Received() != 0) engine.RequestQuit();
-    engine.Frame();
-    next += period;
-    const auto now = Clock::now();
-    // After a long stall, start counting afresh rather than racing to catch up.
-    if (next < now - period) next = now;
-    std::this_thread::sleep_until(next);
-  }
+    return true;
+  });
   if (recording) {
     if (!recording->Save(options.record)) return 1;
     platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
@@ -175,6 +163,8 @@ int RunPlay(const AppOptions& options) {
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  // The driver starts while the stage loads.
+  platform::Graphics::StartOpening();
   if (!HasStages(engine)) return 1;
   if (!ApplyLanguage(options)) return kUsageError;
   ApplyNoAds(options);

@@ -112,13 +112,15 @@ void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level, bool lo
 
 void LevelPlayer::SaveScreen(const std::string& moment) {
   if (screens_.empty()) return;
-  platform::Graphics::SaveScreen(screens_ / fmt::format("{}-{}.png", screenPrefix_, moment));
+  // Looked at once: written quickly rather than small.
+  platform::Graphics::SaveScreen(screens_ / fmt::format("{}-{}.png", screenPrefix_, moment),
+                                 platform::PngCompression::Fast);
 }
 
 void LevelPlayer::WatchEnding() {
   if (screens_.empty()) return;
   if (!lipsSaved_) {
-    for (GameControl* control : StageComponents<GameControl>()) {
+    for (GameControl* control : LoadedStageComponents<GameControl>()) {
       platform::Animation* lips = control->smearAni.Get();
       platform::AnimationState* state = lips != nullptr ? (*lips)["tumokouhong"] : nullptr;
       if (state != nullptr && lips->IsPlaying() && state->NormalizedTime() >= 0.45f) {
@@ -128,7 +130,7 @@ void LevelPlayer::WatchEnding() {
     }
   }
   if (!resultSaved_) {
-    for (Settlement* settlement : StageComponents<Settlement>()) {
+    for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
       if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
       const platform::AnimatorStateInfo info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
       if ((info.IsName("SettlementSuccessful") || info.IsName("SettlementFailure")) && info.normalizedTime >= 0.6f) {
@@ -255,7 +257,7 @@ bool LevelPlayer::FollowToNextStage() {
 }
 
 platform::Texture2D* ShownResultPhoto() {
-  for (Settlement* settlement : StageComponents<Settlement>()) {
+  for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
     if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
     platform::Image* image = settlement->photo.Get();
     platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
@@ -314,7 +316,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     report.photoHeight = photo->Height();
     report.photo = photoFile.filename().string();
     report.photoTexture = photo;
-    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
+    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile, platform::PngCompression::Fast)) return false;
   } else {
     platform::Log::Error("demo: stage '{}' never showed its result screen with the photo", level->stage);
     played = false;

@@ -282,7 +282,8 @@ std::vector<RecordedPhoto> ReplayFrames(platform::Engine& engine, const Recordin
   auto photos = std::make_shared<std::vector<RecordedPhoto>>();
   WatchResultPhotos(engine, [photos, outFolder](int frame, platform::Texture2D& photo) {
     photos->push_back({frame, photo.Width(), photo.Height(), PixelHash(photo)});
-    if (!outFolder.empty()) platform::SavePNG(photo, outFolder / fmt::format("photo-{}.png", photos->size()));
+    if (!outFolder.empty())
+      platform::SavePNG(photo, outFolder / fmt::format("photo-{}.png", photos->size()), platform::PngCompression::Fast);
   });
   for (const Recording::Frame& frame : recording.frames) {
     if (engine.QuitRequested()) break;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -165,6 +166,8 @@ int SdlWindow::RefreshRate() const {
 
 void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+bool SdlWindow::TakeExposed() { return std::exchange(exposed_, false); }
+
 void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight) {
   int windowWidth = 1, windowHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -178,6 +181,15 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int sc
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT: out.push_back(InputEvent::QuitRequest()); break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+          default: break;
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const Key key = KeyFromSdl(event.key.keysym.sym);

@@ -37,6 +37,7 @@ class SdlWindow final : public RenderSurface {
   void DrawableSize(int& width, int& height) const override;
   int RefreshRate() const override;
   void Swap() override;
+  bool TakeExposed() override;
   // Appends the pending window-system events as engine input events, with
   // positions mapped onto a screen of the given size.
   void PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight);
@@ -47,6 +48,7 @@ class SdlWindow final : public RenderSurface {
   bool headless_ = false;
   bool videoStarted_ = false;
   bool shared_ = false;  // the process-wide headless surface: never closed
+  bool exposed_ = false;
 };
 
 }  // namespace platform
