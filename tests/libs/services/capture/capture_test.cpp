@@ -175,6 +175,22 @@ TEST_F(CaptureTest, CacheAndPersistentFilesStayInTheirFolders) {
   EXPECT_THROW(CCShot::SaveTextureToPersistentDataPath(nullptr, "best"), std::invalid_argument);
 }
 
+TEST_F(CaptureTest, ACacheNameThatEndsInNoFileIsRefusedAndTheFolderStaysAFolder) {
+  const auto cache = Engine().Folders().temporaryCache;
+  ASSERT_FALSE(Files::Exists(cache)) << "the cache folder is made by its first write";
+  Texture2D* texture = Filled(2, 2, kRed);
+  for (const char* name : {"", ".", "x/..", "x/", "x/."}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    log_.Clear();
+    EXPECT_EQ(CCShot::SaveTexture(name, texture), "");
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "does not end in a file name"));
+    EXPECT_FALSE(Files::Exists(cache) && !Files::DirectoryExists(cache)) << "no file stands where the folder goes";
+  }
+  const std::string later = CCShot::SaveTexture("later.png", texture);
+  EXPECT_EQ(later, (cache / "later.png").string());
+  EXPECT_TRUE(Files::Exists(later));
+}
+
 TEST_F(CaptureTest, APhotoIsSavedLoadedBackAndDeleted) {
   const auto folder = Engine().Folders().persistentData / "ZELMORA";
   auto* texture = New<Texture2D>(3, 2, TextureFormat::RGBA32);
