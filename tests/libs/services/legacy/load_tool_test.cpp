@@ -155,6 +155,16 @@ TEST_F(LoadToolTest, InstantiateClonesTemplatesByReferenceOrPath) {
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
 }
 
+TEST_F(LoadToolTest, AnEmptyPathClonesNothingEvenWhereTheResourceFolderHasANamelessTemplate) {
+  // "" + ".template.json" names a file of the resource folder itself.
+  WriteResource(".template.json", R"({"objects": [{"name": "Nameless",
+      "components": [{"type": "Tests.Services.Marker"}]}]})");
+  EXPECT_EQ(LoadTool::Instantiate(std::string(), parent), nullptr);
+  EXPECT_EQ(LoadTool::Instantiate<Marker>(std::string(), parent), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 0);
+  EXPECT_EQ(SceneObject::Find("Nameless"), nullptr);
+}
+
 TEST_F(LoadToolTest, InstantiateOrCreateMakesAnEmptyObjectForAMissingTemplate) {
   Marker* made = LoadTool::InstantiateOrCreate<Marker>("props/missing", parent);
   ASSERT_NE(made, nullptr);
