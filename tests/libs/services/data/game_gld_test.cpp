@@ -39,6 +39,17 @@ class GameGLDTest : public testing_support::EngineTest {
   }
 };
 
+TEST_F(GameGLDTest, ATableSavedWithAByteOrderMarkFindsItsFirstBlock) {
+  WriteResource("GLD/Marked.csv", std::string("\xEF\xBB\xBF") + kTable);
+  Game::RewardTable table;
+  table.InitGLD(GameGLDDefine::GetGLDResourcePath("Marked"));
+  EXPECT_EQ(table.cell(0, 0), "name");
+  EXPECT_EQ(table.GetStartIndexByName("name"), 0);
+  Game::RewardTable given;
+  given.InitGLD("", std::string("\xEF\xBB\xBF") + kTable);
+  EXPECT_EQ(given.GetStartIndexByName("name"), 0);
+}
+
 TEST_F(GameGLDTest, TablesLoadFromTheirResourceOrGivenText) {
   EXPECT_EQ(GameGLDDefine::GetGLDResourcePath(GameGLDDefine::GLD_ItemData), "GLD/ItemData");
   Game::RewardTable table;

@@ -61,6 +61,14 @@ TEST_F(LocalizationTest, TableLinesSplitAtTheFirstSeparatorAndBadLinesAreSkipped
   EXPECT_EQ(log_.Count(LogLevel::Error), 2u);
 }
 
+TEST_F(LocalizationTest, AByteOrderMarkThatAnEditorWroteIsNoPartOfTheFirstKey) {
+  WriteResource("French.txt", "\xEF\xBB\xBFtitle = Fais cette teinte\nnext = suivant\n");
+  Engine();
+  EXPECT_EQ(Get("title"), "Fais cette teinte");
+  EXPECT_EQ(Get("next"), "suivant");
+  EXPECT_EQ(Table(SystemLanguage::French).size(), 2u);
+}
+
 TEST_F(LocalizationTest, PlaceholdersCallTheirFunctionsOrStayAsTheyAre) {
   WriteResource("French.txt",
                 "known = Niveau {script=LevelNumber} sur {script=LevelNumber}\n"
