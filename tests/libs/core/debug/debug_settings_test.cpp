@@ -133,6 +133,21 @@ TEST_F(DebugSettingsTest, AMissingModuleReadsFalseAndIsReportedOnce) {
                                       "[ModuleDebugDataProvider<CommonDebugData>]"}));
 }
 
+TEST_F(DebugSettingsTest, AModuleBoundAfterAMissIsFoundByTheNextRead) {
+  WriteResource("debug/common.asset.json", kAllOn);
+  WriteSettings(true, "");
+  Engine();
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(Switches(), kOff);
+  platform::Log::SetConsoleEnabled(true);
+  auto* module = platform::Resources::Current().Load<CommonDebugData>("debug/common");
+  ASSERT_NE(module, nullptr);
+  InstanceContainer::Bind(module);
+  EXPECT_EQ(Switches(), kOn);
+  EXPECT_EQ(CommonDebugData::FpsStartPos(), (platform::Vector2{12, -30}));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u) << "the miss was reported once";
+}
+
 TEST_F(DebugSettingsTest, EmptySlotsAreSkippedWithAWarningAndTheFirstOfAClassWins) {
   WriteResource("debug/common.asset.json", kAllOn);
   WriteResource("debug/quiet.asset.json", R"({"type": "Brenn.Core.CommonDebugData"})");
