@@ -119,7 +119,7 @@ TEST_F(SerializableCollectionsTest, ARepeatedKeyKeepsTheFirstPairWithAWarning) {
   auto* shop = Engine().GetResources().Load<Inventory>("dup");
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->stock.at("apple"), 3);
-  EXPECT_TRUE(log_.Contains(platform::LogLevel::Warning, "key [1] repeats an earlier key"));
+  EXPECT_TRUE(log_.Contains(platform::LogLevel::Warning, "key [apple] at index [1] repeats an earlier key"));
 }
 
 TEST_F(SerializableCollectionsTest, ASavedCollectionLoadsBackTheSame) {
