@@ -228,6 +228,22 @@ TEST_F(BannerAreaTest, TheEditorSimulatesTheIphoneXSafeArea) {
   EXPECT_NEAR(area->Panel()->AnchorMax().y, 0.9458128f, 1e-6f);
 }
 
+TEST_F(BannerAreaTest, TheEditorSimulatesTheLandscapeSafeAreaUnlessTheScreenIsTallerThanWide) {
+  SystemInfo::SetEditor(true);
+  BannerSafeArea::Sim = BannerSafeArea::SimDevice::iPhoneX;
+  Screen::SetSize(1000, 1000);  // a square screen is not portrait
+  Engine().GetStages().Load(0);
+  auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
+  const Rect applied = area->LastSafeArea();
+  EXPECT_NEAR(applied.x, 1000 * 132.0f / 2436, 1e-3f);
+  EXPECT_NEAR(applied.y, 1000 * 63.0f / 1125, 1e-3f);
+  EXPECT_NEAR(applied.width, 1000 * 2172.0f / 2436, 1e-3f);
+  EXPECT_NEAR(applied.height, 1000 * 1062.0f / 1125, 1e-3f);
+  SystemInfo::SetEditor(false);
+  Frames(1);
+  EXPECT_EQ(area->LastSafeArea(), Screen::SafeArea()) << "outside the editor, the device's own";
+}
+
 TEST_F(BannerAreaTest, ASafeAreaOfNothingIsNeverApplied) {
   Screen::SetDevice(DeviceProfile{"flat", 0, 0, Rect{0, 0, 0, 0}});
   Engine().GetStages().Load(0);
