@@ -130,6 +130,14 @@ TEST_F(CaptureTest, ScalingSamplesBilinearlyAndTheTargetCopiesKeepThePixels) {
   EXPECT_EQ(scaled->Format(), TextureFormat::RGBA32);
   for (int x = 0; x < 4; ++x)
     EXPECT_EQ(scaled->GetPixel(x, 1), source->GetPixelBilinear(static_cast<float>(x) / 4.0f, 0.5f)) << x;
+  // Rows are sampled at y / targetHeight, whatever the width.
+  auto* column = New<Texture2D>(1, 2, TextureFormat::RGBA32);
+  column->SetPixel32(0, 0, Color32{0, 0, 0, 255});
+  column->SetPixel32(0, 1, Color32{0, 200, 0, 255});
+  column->SetWrapMode(TextureWrapMode::Clamp);
+  Texture2D* tall = CCShot::ScaleTexture(column, 2, 4);
+  for (int y = 0; y < 4; ++y)
+    EXPECT_EQ(tall->GetPixel(1, y), column->GetPixelBilinear(0.5f, static_cast<float>(y) / 4.0f)) << y;
 
   RenderTarget* half = Util::TextureToRenderTarget(Filled(101, 51, Color32{10, 200, 30, 255}));
   EXPECT_EQ(half->Width(), 50);

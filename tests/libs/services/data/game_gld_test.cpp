@@ -85,7 +85,7 @@ TEST_F(GameGLDTest, BlocksStartByNameAndEndAtAPlusOrAnEmptyCell) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "GLD错误 : 在[Game.RewardTable]中查找[hats]失败"));
 
   // Found names keep their rows across a reload.
-  table.InitGLD("", "x\ngold\n");
+  table.InitGLD("", "x\ny\ngold\n");
   EXPECT_EQ(table.GetStartIndexByName("gold"), 1);
   EXPECT_EQ(table.GetStartIndexByName("x"), 0);
 }

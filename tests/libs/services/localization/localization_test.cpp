@@ -83,6 +83,14 @@ TEST_F(LocalizationTest, PlaceholdersCallTheirFunctionsOrStayAsTheyAre) {
   EXPECT_EQ(Get("known"), "Niveau {script=LevelNumber} sur {script=LevelNumber}");
 }
 
+TEST_F(LocalizationTest, EscapedLineBreaksAreTurnedAfterThePlaceholdersFunctionsRan) {
+  WriteResource("French.txt", "greeting = {script=TwoLines}\\n{script=TwoLines}\n");
+  LocalizationUtils::Register("TwoLines", [] { return std::string("one\\ntwo"); });
+  Engine();
+  EXPECT_EQ(Get("greeting"), "one\ntwo\none\ntwo") << "the function's own escapes become line feeds too";
+  LocalizationUtils::Unregister("TwoLines");
+}
+
 TEST_F(LocalizationTest, AMissingTableGivesKeysSilently) {
   Engine();
   EXPECT_EQ(Get("title"), "title");
