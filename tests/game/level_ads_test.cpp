@@ -1,8 +1,8 @@
-// The game's interstitial between levels against the debug settings: shown
-// when due, skipped when the debug settings say so, and each decision logged
-// while their debug log is on.
-#include "game/game_state.h"
+// The game's interstitial between levels: due after every N-th finished
+// level, shown when due, skipped when the debug settings say so, and each
+// decision logged while their debug log is on.
 #include "game/level_ads.h"
+#include "game/game_state.h"
 
 #include "support/engine_fixture.h"
 
@@ -63,6 +63,16 @@ TEST_F(LevelAdsTest, WithoutTheSkipSwitchTheDebugLogTellsTheInterstitialIsDue) {
   WriteDebugSettings(true, false, true);
   EXPECT_TRUE(EndLevel());
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "LevelAds: 1 levels finished, interstitial due"));
+}
+
+TEST_F(LevelAdsTest, AnInterstitialIsDueAfterEveryThirdLevelAndNotAfterEveryLevelPastTheThird) {
+  Engine();
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.interstitialLevelInterval = 3;
+  OrvoSdk::Configure(config);
+  const bool due[] = {false, false, false, true, false, false, true, false, false, true};  // by levels finished
+  for (int finished = 0; finished < 10; ++finished)
+    EXPECT_EQ(LevelAds::InterstitialDue(finished), due[finished]) << finished << " levels finished";
 }
 
 }  // namespace
