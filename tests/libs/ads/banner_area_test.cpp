@@ -86,9 +86,11 @@ TEST_F(BannerAreaTest, TheBackdropTakesTheBannerHeightInCanvasUnitsAtTwoScreenSi
     Screen::SetSize(c.screenWidth, c.screenHeight);
     log_.Clear();
     Backdrop().GetSceneObject()->SetActive(false);
+    Backdrop().SetSizeDelta({12, 0});
+    Backdrop().SetAnchoredPosition({-4, 0});
     OrvoBanners::StatusChangeEvent().Invoke(c.reported);
-    EXPECT_EQ(Backdrop().SizeDelta().y, c.height);
-    EXPECT_EQ(Backdrop().AnchoredPosition().y, c.y);
+    EXPECT_EQ(Backdrop().SizeDelta(), (Vector2{12, c.height})) << "the width is the backdrop's own";
+    EXPECT_EQ(Backdrop().AnchoredPosition(), (Vector2{-4, c.y}));
     EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf()) << "activated whatever the height";
     EXPECT_EQ(BannerBackgroundController::backgroundLastHeight, c.reported);
     const auto messages = log_.Messages(LogLevel::Info);
