@@ -69,6 +69,8 @@ TEST(DictionaryUtil, LookupsGiveDefaultsAndAddWhereTheySay) {
 
 TEST(ListUtil, CreateFillsAndARandomItemComesFromTheList) {
   EXPECT_EQ(ListUtil::Create(3, std::string("a")), (std::vector<std::string>{"a", "a", "a"}));
+  EXPECT_EQ(ListUtil::CreateArray(1, 7), (std::vector<int>{7}));
+  EXPECT_TRUE(ListUtil::Create(0, 7).empty());
   EXPECT_GE(ListUtil::Create(3, 0).capacity(), 3u);
   EXPECT_TRUE(ListUtil::CreateArray(-2, 1).empty()) << "a negative count gives no elements";
 
