@@ -122,6 +122,9 @@ TEST_F(LoadToolTest, GetOrAddFindsTheFirstOrAddsToTheObjectItself) {
   below->SetActive(false);
   EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other, true), deep);
   EXPECT_EQ(LoadTool::GetOrAddComponent(Marker::StaticType(), below), deep);
+  Component* own = LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other);
+  EXPECT_EQ(own->GetSceneObject(), other) << "the inactive child is searched only when asked";
+  EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other, true), own) << "the object itself first";
 
   Log::SetConsoleEnabled(false);
   EXPECT_EQ(LoadTool::GetOrAddComponent(AbstractPart::StaticType(), other), nullptr);
