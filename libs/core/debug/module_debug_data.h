@@ -54,8 +54,8 @@ class DebugDataOf : public Root {
     ResetWithEachEngine<&ResetStatics>();
     if (settingsInstance != nullptr && settingsOwner.Alive()) return settingsInstance;
     settingsInstance = nullptr;
-    // Searched on every read, so that a module bound or listed later is
-    // found; the miss is reported by the first search only.
+    // Searched on every read, so that a module bound in the container later
+    // is found; the miss is reported by the first search only.
     if (reportedMissing && !Findable()) return nullptr;
     TData* data = Singleton::SingletonUtil::Create<TData, TProvider>();
     if (!platform::IsAlive(data)) {
