@@ -1,7 +1,7 @@
 // The game's ads against the debug settings: the interstitial between levels
-// shown when due, skipped when the debug settings say so, each decision
-// logged while their debug log is on, and no ads at all with the no-ads
-// switch or the run's --no-ads.
+// due after every N-th finished level, shown when due, skipped when the
+// debug settings say so, each decision logged while their debug log is on,
+// and no ads at all with the no-ads switch or the run's --no-ads.
 #include "game/level_ads.h"
 #include "game/game_state.h"
 
@@ -89,6 +89,16 @@ TEST_F(LevelAdsTest, TheNoAdsSwitchOrTheRunsChoiceTurnsOffTheBannerAndTheInterst
   LevelAds::OnLevelStart();
   Frames(2);
   EXPECT_TRUE(OrvoBanners::IsShown());
+}
+
+TEST_F(LevelAdsTest, AnInterstitialIsDueAfterEveryThirdLevelAndNotAfterEveryLevelPastTheThird) {
+  Engine();
+  PublisherSdkConfig config = OrvoSdk::Config();
+  config.interstitialLevelInterval = 3;
+  OrvoSdk::Configure(config);
+  const bool due[] = {false, false, false, true, false, false, true, false, false, true};  // by levels finished
+  for (int finished = 0; finished < 10; ++finished)
+    EXPECT_EQ(LevelAds::InterstitialDue(finished), due[finished]) << finished << " levels finished";
 }
 
 }  // namespace
