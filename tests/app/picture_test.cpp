@@ -53,12 +53,7 @@ TEST(PictureTest, TheFirstLevelsScreensMatchTheirReferencePictures) {
   testing_support::UseHeadlessDrivers();
   const auto root = testing_support::MakeTempFolder("lipstick-pictures");
   {
-    platform::EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = root / "user";
-    options.clock = std::make_shared<platform::ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    platform::EngineOptions options = testing_support::GameEngineOptions(root / "user");
     platform::Engine engine(options);
     engine.GetStages().Load(0);
     for (int level = 1; level <= 3; ++level) {

@@ -84,13 +84,7 @@ class LevelFlowTest : public ::testing::Test {
   static GameControl* Control() { return SceneObject::Find("GameControl")->GetComponent<GameControl>(); }
 
   static std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& user) {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user);
     return std::make_unique<Engine>(options);
   }
 

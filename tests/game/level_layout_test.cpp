@@ -27,13 +27,7 @@ using namespace platform;
 class LevelLayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
   LevelLayoutTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     options.device = GetParam();
     engine_ = std::make_unique<Engine>(options);
   }

@@ -43,12 +43,7 @@ class LocalisedContentTest : public ::testing::Test {
   }
   void Restart() {
     engine_.reset();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     engine_ = std::make_unique<platform::Engine>(options);
   }
   static const LocalizationMgr::Table& TableOf(SystemLanguage language) {

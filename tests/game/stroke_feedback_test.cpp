@@ -34,13 +34,7 @@ namespace {
 class StrokeFeedbackTest : public ::testing::Test {
  protected:
   StrokeFeedbackTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     engine_ = std::make_unique<Engine>(options);
   }
   ~StrokeFeedbackTest() override {

@@ -54,13 +54,7 @@ struct ShownText {
 class TextFitTest : public ::testing::TestWithParam<const char*> {
  protected:
   TextFitTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     options.device = GetParam();
     engine_ = std::make_unique<Engine>(options);
   }

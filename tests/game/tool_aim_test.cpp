@@ -47,13 +47,7 @@ void PrintTo(const ScreenSetup& setup, std::ostream* out) { *out << setup.name; 
 class ToolAimTest : public ::testing::TestWithParam<ScreenSetup> {
  protected:
   ToolAimTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     options.screenWidth = GetParam().width;
     options.screenHeight = GetParam().height;
     options.device = GetParam().device;
