@@ -12,6 +12,10 @@ struct EngineOptions;
 
 namespace app {
 
+// The exit code of every mistake on the command line (an unknown option, a
+// missing or malformed value).
+inline constexpr int kUsageError = 2;
+
 struct AppOptions {
   int screenWidth = 720;
   int screenHeight = 1280;
@@ -21,9 +25,10 @@ struct AppOptions {
   std::string language;                // a language name (English, French, ...); empty: as stored, else the device's
   int level = 1;                       // play: 1-based level to start at
   std::string stage;                   // snapshot: stage name or build index
+  int snapshotLevel = 0;               // snapshot: 1-based level, instead of a stage; 0: none
   int frames = 60;
-  bool screens = false;  // demo: also save the screens of each level's moments
-  bool finish = false;   // snapshot: finish the level in the first frame
+  bool screens = false;     // demo: also save the screens of each level's moments
+  bool finish = false;      // snapshot: finish the level in the first frame
   bool printRules = false;  // check-levels: print the mix rules and do nothing else
   std::filesystem::path out;
   int levels = 1000;                // soak: levels to play
@@ -32,6 +37,8 @@ struct AppOptions {
   std::filesystem::path recording;  // replay: the recording to play back
   // Headless commands draw only the frames they read; true draws every one.
   bool drawEveryFrame = false;
+  // The game shows no ads, neither banner nor interstitials.
+  bool noAds = false;
 };
 
 // The smallest screen side a command takes; the largest is a texture's.
@@ -47,6 +54,8 @@ platform::EngineOptions EngineOptionsFor(const AppOptions& options, bool headles
 // logging) for a name that is no language or a language without a table:
 // the command then ends with status 2, as for any bad option.
 bool ApplyLanguage(const AppOptions& options);
+// Turns the game's ads off for this run with --no-ads; call it once the engine exists.
+void ApplyNoAds(const AppOptions& options);
 
 // False, after saying so on the error stream, when the engine's assets folder
 // is missing or has no stages in its build list: no command can run then.

@@ -57,9 +57,13 @@ LevelCheck CheckLevel(const LevelInfo& level, int levelCount) {
   const int win = level.winPercentage;
   auto problem = [&](std::string text) { check.problems.push_back(std::move(text)); };
   if (a.emptyScore > win) problem(fmt::format("finishing at once wins ({})", a.emptyScore));
-  if (a.bestSingleScore > win)
-    problem(fmt::format("one move wins ({}, {})", level.sources[static_cast<size_t>(a.bestSingleSource)].name,
-                        a.bestSingleScore));
+  if (a.bestSingleSource >= 0 && a.bestSingleScore >= win - kSingleMoveMargin) {
+    const std::string& name = level.sources[static_cast<size_t>(a.bestSingleSource)].name;
+    problem(a.bestSingleScore > win ? fmt::format("one move wins ({}, {})", name, a.bestSingleScore)
+                                    : fmt::format("one move comes within a point of the win percentage ({}, {} "
+                                                  "against {})",
+                                                  name, a.bestSingleScore, win));
+  }
   const bool twoMovesWin = a.fewestMovesToWin > 0 && a.fewestMovesToWin < 3;
   if (number >= kHardLevelsFrom && twoMovesWin && a.twoMoveWinShare > kFewTwoMoveShare)
     problem(fmt::format("{:.1f}% of the two-move mixes win", a.twoMoveWinShare * 100));
@@ -147,7 +151,8 @@ int RunCheckLevels(const AppOptions& options) {
   }
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   const std::vector<LevelCheck> checks = CheckAllLevels(engine);
   if (checks.empty()) {
     std::printf("check-levels: the build list has no level stages\n");

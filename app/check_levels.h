@@ -9,7 +9,9 @@
 
 #include "platform/base/math.h"
 #include "platform/base/object_registry.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/stages.h"
 
 #include <optional>
 #include <string>
@@ -42,6 +44,10 @@ struct LevelCheck {
   bool Passes() const { return unchecked.empty() && problems.empty(); }
 };
 
+// The best single move scores at least this much below the win percentage
+// plus one: a move that scores the win percentage itself, or one point under
+// it, looks like a win on the result bar and reads as a lie when it loses.
+inline constexpr int kSingleMoveMargin = 1;
 // At most this share of the two-move mixes may win from the fifth level on,
 // unless none does.
 inline constexpr double kFewTwoMoveShare = 0.05;
@@ -58,10 +64,33 @@ std::vector<T*> StageComponents() {
   return found;
 }
 
+// StageComponents<T>() for a look every frame: the components are looked up
+// once per stage load (and again while there are none) instead of each time
+// among every live object, and those destroyed since are left out.
+template <class T>
+std::vector<T*> LoadedStageComponents() {
+  struct Found {
+    int loads = -1;
+    std::vector<platform::Ref<T>> components;
+  };
+  platform::Engine& engine = platform::Engine::Current();
+  Found& found = engine.Service<Found>();
+  if (found.loads != engine.GetStages().LoadCount() || found.components.empty()) {
+    found.loads = engine.GetStages().LoadCount();
+    found.components.clear();
+    for (T* component : StageComponents<T>()) found.components.emplace_back(component);
+  }
+  std::vector<T*> alive;
+  for (const platform::Ref<T>& component : found.components)
+    if (component.Alive()) alive.push_back(component.Get());
+  return alive;
+}
+
 // The level of the active stage; nullopt when it has no plate or no level controller.
 std::optional<LevelInfo> ReadActiveLevel();
 // Analyses the level and judges it by the rules of a good level:
-// - finishing at once loses, and so does every single move;
+// - finishing at once loses, and every single move scores at least two
+//   points below winning (kSingleMoveMargin);
 // - from the fifth level on a win takes three moves, or few two-move mixes win;
 // - the last level takes three moves;
 // - some recipe wins even with each move's contact 0.15 s shorter or longer.

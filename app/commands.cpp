@@ -6,6 +6,7 @@
 #include "app/recording.h"
 #include "app/stop_signal.h"
 
+#include "game/game_state.h"
 #include "game/level_ui.h"
 
 #include "libs/services/localization/language_settings.h"
@@ -78,6 +79,10 @@ bool ApplyLanguage(const AppOptions& options) {
   return true;
 }
 
+void ApplyNoAds(const AppOptions& options) {
+  if (options.noAds) GameState::Current().noAds = true;
+}
+
 bool HasStages(platform::Engine& engine) {
   const std::filesystem::path& folder = engine.Options().assetsFolder;
   if (!platform::Files::DirectoryExists(folder)) {
@@ -114,7 +119,15 @@ int RunPlay(const AppOptions& options) {
   // Shared with the frame loop, which outlives this call in a browser.
   auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
   if (!HasStages(*engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  // Headless, nobody could see or end the game.
+  if (platform::Graphics::Headless()) {
+    std::fprintf(stderr,
+                 "play: there is no display to open the game's window on (DISPLAY and WAYLAND_DISPLAY are unset, "
+                 "or SDL_VIDEODRIVER names none); `lipstick demo` plays the levels headless\n");
+    return 1;
+  }
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
@@ -130,32 +143,42 @@ int RunPlay(const AppOptions& options) {
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
     recording->level = options.level;
+    recording->noAds = options.noAds;
     RecordFrames(*engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
-  // something to close.
-  if (!platform::Graphics::Open()) return 1;
+  // something to close. Without a display there is nothing to play in.
+  if (!platform::Graphics::Open()) {
+    std::fprintf(stderr, "play: cannot open the game's window (see the error above)\n");
+    return 1;
+  }
   return RunFrameLoop(
       [engine] {
-        if (engine->QuitRequested() || StopSignal::Received() != 0) return false;
+        if (engine->QuitRequested()) return false;
+        // SIGINT and SIGTERM quit as the close button does: the frame that
+        // notices the signal still runs, with the input that came before it
+        // (and is recorded), and the game ends as a player's quit, with
+        // status 0.
+        if (StopSignal::Received() != 0) engine->RequestQuit();
         engine->Frame();
-        return true;
+        return !engine->QuitRequested();
       },
       [engine, recording, file = options.record] {
-        if (recording) {
-          if (!recording->Save(file)) return 1;
-          platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
-                              recording->photos.size(), file.string());
-        }
-        StopSignal::ThrowIfReceived();
+        if (!recording) return 0;
+        if (!recording->Save(file)) return 1;
+        platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                            recording->photos.size(), file.string());
         return 0;
       });
 }
 
 int RunSnapshot(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
+  // The driver starts while the stage loads.
+  platform::Graphics::StartOpening();
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   if (!LoadStage(engine, options.stage)) return 1;
   // A level stage shows its own number.
   const int index = engine.GetStages().ActiveBuildIndex();

@@ -105,21 +105,23 @@ void LevelPlayer::Frame() {
   WatchEnding();
 }
 
-void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level) {
+void LevelPlayer::SaveScreensTo(std::filesystem::path folder, int level, bool lost) {
   screens_ = std::move(folder);
-  level_ = level;
+  screenPrefix_ = fmt::format("level-{}{}", level, lost ? "-lost" : "");
   lipsSaved_ = resultSaved_ = false;
 }
 
 void LevelPlayer::SaveScreen(const std::string& moment) {
   if (screens_.empty()) return;
-  platform::Graphics::SaveScreen(screens_ / fmt::format("level-{}-{}.png", level_, moment));
+  // Looked at once: written quickly rather than small.
+  platform::Graphics::SaveScreen(screens_ / fmt::format("{}-{}.png", screenPrefix_, moment),
+                                 platform::PngCompression::Fast);
 }
 
 void LevelPlayer::WatchEnding() {
   if (screens_.empty()) return;
   if (!lipsSaved_) {
-    for (GameControl* control : StageComponents<GameControl>()) {
+    for (GameControl* control : LoadedStageComponents<GameControl>()) {
       platform::Animation* lips = control->smearAni.Get();
       platform::AnimationState* state = lips != nullptr ? (*lips)["tumokouhong"] : nullptr;
       if (state != nullptr && lips->IsPlaying() && state->NormalizedTime() >= 0.45f) {
@@ -129,7 +131,7 @@ void LevelPlayer::WatchEnding() {
     }
   }
   if (!resultSaved_) {
-    for (Settlement* settlement : StageComponents<Settlement>()) {
+    for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
       if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
       const platform::AnimatorStateInfo info = settlement->m_Animator->GetCurrentAnimatorStateInfo(0);
       if ((info.IsName("SettlementSuccessful") || info.IsName("SettlementFailure")) && info.normalizedTime >= 0.6f) {
@@ -266,7 +268,7 @@ platform::Texture2D* PhotoOf(const Settlement& settlement) {
 }  // namespace
 
 Settlement* ShownResultScreen() {
-  for (Settlement* settlement : StageComponents<Settlement>())
+  for (Settlement* settlement : LoadedStageComponents<Settlement>())
     if (settlement->GetSceneObject()->ActiveInHierarchy() && PhotoOf(*settlement) != nullptr) return settlement;
   return nullptr;
 }
@@ -326,7 +328,7 @@ bool PlayLevel(platform::Engine& engine, DemoLevelReport& report, const std::fil
     report.photoHeight = photo->Height();
     report.photo = photoFile.filename().string();
     report.photoTexture = photo;
-    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile)) return false;
+    if (!photoFile.empty() && !platform::SavePNG(*photo, photoFile, platform::PngCompression::Fast)) return false;
   } else {
     platform::Log::Error("demo: stage '{}' never showed its result screen with the photo", level->stage);
     played = false;
@@ -354,7 +356,8 @@ std::string ReportJson(const std::vector<DemoLevelReport>& levels) {
 int RunDemo(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
-  if (!ApplyLanguage(options)) return 2;
+  if (!ApplyLanguage(options)) return kUsageError;
+  ApplyNoAds(options);
   const std::filesystem::path out = options.out;
   std::error_code error;
   std::filesystem::create_directories(out, error);
@@ -406,10 +409,11 @@ int RunDemo(const AppOptions& options) {
   platform::Object::Destroy(sheet);
   for (DemoLevelReport& r : reports) platform::Object::Destroy(r.photoTexture);
 
-  // A loss too, for its result screen: level 1 finished on the empty plate.
+  // A loss too, for its result screen: the level the seven wins lead back
+  // to (level 1), finished on the empty plate.
   if (ok && !screens.empty()) {
     LevelPlayer player(engine);
-    player.SaveScreensTo(screens, 0);
+    player.SaveScreensTo(screens, LevelUI::Level() + 1, /*lost=*/true);
     player.Frame();
     if (player.ClickFinish()) player.FollowToNextStage();
   }

@@ -32,8 +32,9 @@ class LevelPlayer {
 
   // Saves the screen at the moments a player would look at (the level's
   // first frame, a drag, the lips, the result) as
-  // `folder`/level-N-<moment>.png; nothing when the folder is empty.
-  void SaveScreensTo(std::filesystem::path folder, int level);
+  // `folder`/level-N-<moment>.png, or level-N-lost-<moment>.png for a play
+  // that is meant to lose; nothing when the folder is empty.
+  void SaveScreensTo(std::filesystem::path folder, int level, bool lost = false);
 
   // One frame of the engine; counts it.
   void Frame();
@@ -76,7 +77,7 @@ class LevelPlayer {
   platform::Vector2 pointer_;
   platform::Texture2D* photo_ = nullptr;
   std::filesystem::path screens_;
-  int level_ = 0;
+  std::string screenPrefix_;  // level-N or level-N-lost
   bool lipsSaved_ = false;
   bool resultSaved_ = false;
 };

@@ -1,7 +1,12 @@
-// How the program's frames reach their host. On the desktop a loop runs the
-// frames and sleeps between them; in a browser the page calls each frame
-// from its animation frame, so nothing here ever blocks the page: the loop
-// functions return at once, and what the frames use lives in the closures.
+// How the program's frames reach their host: one engine frame per display
+// frame. On the desktop a loop runs the frames and sleeps between them; in a
+// browser the page calls each frame from its animation frame, so nothing
+// here ever blocks the page: the loop functions return at once, and what the
+// frames use lives in the closures. A frame that changes nothing on screen
+// is not drawn (Graphics::RenderFrame), so an idle level costs only its
+// frame's logic; a frame that draws waits for the display in its swap where
+// the driver does, and the sleep keeps the rate where it does not. The loop
+// never spins.
 #pragma once
 
 #include <functional>

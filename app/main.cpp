@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv) {
   app::StopSignal::Install();
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
 #endif
   CLI::App cli{"Lipstick: mix the shade each level asks for and see her wear it."};
   cli.require_subcommand(0, 1);
+  // The common options may come before or after the sub-command: each
+  // sub-command hands the options it does not know to the program.
+  cli.fallthrough();
 
   std::string screen;
   cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 720x1280)");
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
       ->check([](const std::string& name) {
         return platform::ParseSystemLanguage(name) ? std::string() : "unknown language '" + name + "'";
       });
+  cli.add_flag("--no-ads", options.noAds, "Show no ads: neither the banner nor the interstitials between levels");
   cli.add_flag("--draw-every-frame", options.drawEveryFrame,
                "Headless, draw every frame, not only those that are read (slower; the same results)");
 
@@ -51,7 +56,10 @@ int main(int argc, char** argv) {
   check->add_flag("--rules", options.printRules,
                   "Print the mix rules as JSON (what tools/make_levels.py reads) and check nothing");
   auto* snapshot = cli.add_subcommand("snapshot", "Render a stage headless after some frames into a PNG");
-  snapshot->add_option("--stage", options.stage, "Stage name or build index")->required();
+  auto* stage = snapshot->add_option("--stage", options.stage, "Stage name or build index (0-6 are the levels)");
+  snapshot->add_option("--level", options.snapshotLevel, "The level to render (1-7), as play counts them")
+      ->check(CLI::Range(1, 7))
+      ->excludes(stage);
   snapshot->add_option("--frames", options.frames, "Frames to run first")->check(CLI::Range(1, 100000));
   snapshot->add_option("--out", options.out, "PNG file to write")->required();
   snapshot->add_flag("--finish", options.finish,
@@ -65,15 +73,26 @@ int main(int argc, char** argv) {
   replay->add_option("FILE", options.recording, "A recording made by play --record")->required();
   replay->add_option("--out", options.out, "Output folder (default replay-output)");
 
-  CLI11_PARSE(cli, argc, argv);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    // --help and --version end well; every usage error has one exit code.
+    const int printed = cli.exit(error);
+    return printed == 0 ? 0 : app::kUsageError;
+  }
 
+  if (*snapshot && options.stage.empty() && options.snapshotLevel == 0) {
+    std::fprintf(stderr, "snapshot: give the stage, as --level N (1-7) or --stage INDEX|NAME\n");
+    return app::kUsageError;
+  }
+  if (options.snapshotLevel > 0) options.stage = std::to_string(options.snapshotLevel - 1);
   if (!screen.empty()) {
     auto size = app::ParseScreenSize(screen);
     if (!size) {
       std::fprintf(stderr,
                    "--screen: expected WxH such as 720x1280, each side %d to %d (what a phone shows), got '%s'\n",
                    app::kMinScreenSize, platform::Texture2D::kMaxSize, screen.c_str());
-      return 2;
+      return app::kUsageError;
     }
     options.screenWidth = size->first;
     options.screenHeight = size->second;

@@ -161,6 +161,10 @@ Recording Read(const Json& document) {
     recording.device = device->get<std::string>();
   }
   recording.level = Integer(Member(document, "level", ""), "/level", 1, INT32_MAX);
+  if (const auto noAds = document.find("noAds"); noAds != document.end()) {
+    if (!noAds->is_boolean()) Fail("/noAds", "expected true or false");
+    recording.noAds = noAds->get<bool>();
+  }
   const Json& frames = Member(document, "frames", "");
   if (!frames.is_array() || frames.size() > kMaxFrames) Fail("/frames", "expected a list of frames");
   recording.frames.reserve(frames.size());
@@ -222,9 +226,11 @@ bool Recording::Save(const std::filesystem::path& file) const {
                                                {"score", photo.score},
                                                {"size", {photo.width, photo.height}},
                                                {"hash", photo.hash}});
-  const nlohmann::ordered_json document{
-      {"version", kVersion}, {"screen", {screenWidth, screenHeight}}, {"device", device},
-      {"level", level},      {"frames", std::move(frameList)},        {"photos", std::move(photoList)}};
+  nlohmann::ordered_json document{
+      {"version", kVersion}, {"screen", {screenWidth, screenHeight}}, {"device", device}, {"level", level}};
+  if (noAds) document["noAds"] = true;
+  document["frames"] = std::move(frameList);
+  document["photos"] = std::move(photoList);
   if (platform::Files::WriteText(file, document.dump() + "\n")) return true;
   platform::Log::Error("the recording could not be written to '{}'", file.string());
   return false;
@@ -292,7 +298,8 @@ Replayer::Replayer(platform::Engine& engine, std::shared_ptr<const Recording> re
   WatchResultPhotos(engine, [photos = photos_, outFolder = std::move(outFolder)](int frame, platform::Texture2D& photo,
                                                                                  int level, int score) {
     photos->push_back({frame, photo.Width(), photo.Height(), PixelHash(photo), level, score});
-    if (!outFolder.empty()) platform::SavePNG(photo, outFolder / fmt::format("photo-{}.png", photos->size()));
+    if (!outFolder.empty())
+      platform::SavePNG(photo, outFolder / fmt::format("photo-{}.png", photos->size()), platform::PngCompression::Fast);
   });
 }
 

@@ -49,7 +49,8 @@ struct Recording {
   int screenWidth = 720;
   int screenHeight = 1280;
   std::string device;
-  int level = 1;  // 1-based, the level the play started at
+  int level = 1;       // 1-based, the level the play started at
+  bool noAds = false;  // the play showed no ads (`--no-ads`); written only when set
   std::vector<Frame> frames;
   std::vector<RecordedPhoto> photos;
 

@@ -3,6 +3,7 @@
 #include "app/frame_loop.h"
 #include "app/recording.h"
 
+#include "game/game_state.h"
 #include "game/level_ui.h"
 
 #include "platform/base/log.h"
@@ -29,6 +30,7 @@ int RunReplay(const AppOptions& options) {
   // Shared with the steps, which outlive this call in a browser.
   auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
   if (!HasStages(*engine)) return 1;
+  GameState::Current().noAds = recording->noAds;
   if (recording->level > engine->GetStages().StageCount()) {
     std::fprintf(stderr, "replay: the recording starts at level %d; the assets have %d stages\n", recording->level,
                  engine->GetStages().StageCount());

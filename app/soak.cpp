@@ -7,6 +7,7 @@
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
 #include "platform/base/system.h"
+#include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/scene_runtime.h"
 #include "platform/scene/stages.h"
@@ -19,7 +20,10 @@ namespace app {
 bool Soak(platform::Engine& engine, int levels, int every, const std::function<void(const SoakSample&)>& report) {
   for (int played = 1; played <= levels; ++played) {
     DemoLevelReport level;
-    if (!PlayLevel(engine, level, {})) {
+    const bool finished = PlayLevel(engine, level, {});
+    // The kept photo is the report's to free; the game keeps none.
+    platform::Object::Destroy(level.photoTexture);
+    if (!finished) {
       platform::Log::Error("soak: level {} of the run (stage '{}') could not be played to its end", played,
                            engine.GetStages().ActiveName());
       return false;
@@ -47,6 +51,7 @@ bool MemoryStayedWithin(const SoakSample& first, const SoakSample& last, std::ui
 int RunSoak(const AppOptions& options) {
   platform::Engine engine(EngineOptionsFor(options));
   if (!HasStages(engine)) return 1;
+  ApplyNoAds(options);
   engine.GetStages().Load(0);
   std::printf("%8s %14s %10s %12s %10s\n", "levels", "resident KiB", "heap KiB", "live objects", "behaviours");
   SoakSample first, last;

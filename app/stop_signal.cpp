@@ -1,6 +1,7 @@
 #include "app/stop_signal.h"
 
 #include <csignal>
+#include <initializer_list>
 
 #if !defined(__EMSCRIPTEN__)
 #include <time.h>
@@ -49,8 +50,13 @@ void StopSignal::Install() {
   event.sigev_signo = SIGALRM;
   g_graceTimer = timer_create(CLOCK_MONOTONIC, &event, &g_grace) == 0;
   Take(SIGALRM, OnGraceOver);
-  Take(SIGTERM, OnStop);
-  Take(SIGINT, OnStop);
+  // A signal the process was started ignoring stays ignored (a shell's
+  // background job ignores SIGINT).
+  for (const int signal : {SIGTERM, SIGINT}) {
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    Take(signal, OnStop);
+  }
 #endif
 }
 

@@ -1,8 +1,9 @@
 // SIGTERM and SIGINT end every command promptly. Install() at the start of
 // the process takes both signals (before the window system could take them
-// for a quit event that a headless command never reads). The first signal
-// is noted: the command stops at its next frame, saves what it must, and
-// exits with 128 + the signal's number. A command still running
+// for a quit event that a headless command never reads), unless the process
+// was started ignoring them. The first signal is noted: the command stops at
+// its next frame, saves what it must, and exits with 128 + the signal's
+// number; `play` quits as its window's close button does and exits with 0. A command still running
 // kGraceSeconds later is ended at once with that status, and so is one that
 // gets a second signal; what it had stored is whole, since every write is
 // atomic.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/module_list.h"
+#include "platform/render/camera.h"
 #include "platform/scene/engine.h"
 
 #include <filesystem>
@@ -41,5 +42,17 @@ inline std::unique_ptr<platform::Engine> MakeEngine(const EngineSetup& setup = {
 }
 
 inline constexpr float kFrame = 1.0f / 60.0f;
+
+// Makes the next frame's picture differ from the last one's, so that it is
+// drawn however still the stage stands (a frame that changes nothing is not
+// drawn again): the main camera's background turns one step of 255 lighter
+// or darker, in turn. For the cost of drawing a frame.
+inline void ChangePicture() {
+  platform::Camera* camera = platform::Camera::Main();
+  if (camera == nullptr) return;
+  static bool lighter = false;
+  lighter = !lighter;
+  camera->backgroundColor.b += (lighter ? 1.0f : -1.0f) / 255;
+}
 
 }  // namespace bench

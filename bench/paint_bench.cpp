@@ -1,10 +1,12 @@
 // Painting on the real engine, headless: a dragged tool's paint tick (ray
 // cast, stamp and upload, the upload waited for) with the tool still or
-// moving as a finger does, uploading what changed or the whole texture; the
-// palette brush's stamp; and the decal stamp on its own.
+// moving as a finger does; the upload alone, of what a moving tick changed
+// or of the whole texture; the palette brush's stamp with the game's assets
+// (its sounds are found); and the decal stamp on its own, at a point and
+// swept along a tick's move.
 //
 // Args: texture size, decal radius and, for the ticks, 1 when the tool moves.
-// 1024 / 32 is a large brush on a large texture; 256 / 14 the game's plate.
+// 1024 / 32 is a large brush on a large texture; 256 / 14 the game's plate (512 / 28) at half size.
 #include "bench_support.h"
 
 #include "game/ray_point.h"
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace platform;
@@ -31,7 +34,8 @@ namespace {
 // A 2 x 2 plate with a paintable white texture under a camera, a tool above
 // it whose paint ray points down, and a palette brush beside it.
 struct PlateScene {
-  std::unique_ptr<Engine> engine = bench::MakeEngine({bench::NoAssets(), 256, 256});
+  // The game's assets: the palette brush plays the game's sounds as it stamps.
+  std::unique_ptr<Engine> engine = bench::MakeEngine({bench::GameAssets(), 256, 256});
   Paintable* plate = nullptr;
   Transform* tool = nullptr;
   HitBetween* hitBetween = nullptr;
@@ -78,12 +82,19 @@ struct PlateScene {
   // A finger on a circle round the plate's centre, a twentieth of the
   // plate's width further at every tick.
   void MoveTool() {
-    constexpr float kPathRadius = 0.4f;  // plate units (the plate is 2 wide)
-    constexpr int kTicksPerTurn = 25;
     const float angle = 2 * 3.14159265f * static_cast<float>(step++ % kTicksPerTurn) / kTicksPerTurn;
     tool->SetPosition({kPathRadius * std::cos(angle), 1, kPathRadius * std::sin(angle)});
   }
+
+  static constexpr float kPathRadius = 0.4f;  // plate units (the plate is 2 wide)
+  static constexpr int kTicksPerTurn = 25;
 };
+
+// How far a moving tick's stamp travels, in texels of a texture of this size.
+float TickTravel(int textureSize) {
+  const float radius = PlateScene::kPathRadius / 2 * static_cast<float>(textureSize);
+  return 2 * radius * std::sin(3.14159265f / PlateScene::kTicksPerTurn);
+}
 
 // Ticks of the tool, moving or still; with `wholeUpload` the whole texture
 // is sent again after each, instead of the region that changed.
@@ -114,6 +125,41 @@ BENCHMARK(BM_PaintTickWholeUpload)
     ->ArgsProduct({{256}, {14}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
+// The upload alone (waited for) of what one moving tick changed, or
+// (whole:1) of the whole texture.
+void BM_PaintUpload(benchmark::State& state) {
+  PlateScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
+  Texture2D* texture = scene.plate->PaintTexture();
+  scene.MoveTool();
+  scene.hitBetween->PaintNow();
+  Graphics::Upload(*texture);
+  const std::uint64_t before = texture->Revision();
+  scene.MoveTool();
+  scene.hitBetween->PaintNow();
+  const std::optional<RectInt> changed = texture->ChangedSince(before);
+  if (!changed) {
+    state.SkipWithError("the tick changed nothing");
+    return;
+  }
+  const bool whole = state.range(2) != 0;
+  for (auto _ : state) {
+    if (whole) {
+      texture->RawDataMutable();  // counts as a write of every pixel
+    } else {
+      texture->RawDataMutable(*changed);
+    }
+    texture->Apply(false);
+    Graphics::Upload(*texture);
+    Graphics::Finish();
+  }
+  state.counters["pixels"] = whole ? texture->Width() * texture->Height() : changed->width * changed->height;
+}
+BENCHMARK(BM_PaintUpload)
+    ->ArgNames({"", "", "whole"})
+    ->ArgsProduct({{1024}, {32}, {0, 1}})
+    ->ArgsProduct({{256}, {14}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
 // One stamp of the palette brush where its ray hits, as the stage calls it.
 void BM_RayPointEmitRays(benchmark::State& state) {
   PlateScene scene(static_cast<int>(state.range(0)), static_cast<float>(state.range(1)));
@@ -133,5 +179,22 @@ void BM_DecalStamp(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(PaintStroke(texture, centre, centre, brush));
 }
 BENCHMARK(BM_DecalStamp)->Args({1024, 32})->Args({256, 14})->Unit(benchmark::kMicrosecond);
+
+// The decal swept from one tick's hit to the next, as a moving tool paints,
+// with its time per swept pixel (the capsule the round stamp sweeps).
+void BM_DecalStroke(benchmark::State& state) {
+  const int size = static_cast<int>(state.range(0));
+  const float radius = static_cast<float>(state.range(1));
+  Texture2D texture(size, size);
+  const PaintBrush brush{Color{0.8f, 0.1f, 0.3f, 1}, radius, 0.5f, 1};
+  const Vector2 from{static_cast<float>(size) * 0.45f, static_cast<float>(size) * 0.55f};
+  const float travel = TickTravel(size);
+  const Vector2 to = from + Vector2{travel, 0};
+  for (auto _ : state) benchmark::DoNotOptimize(PaintStroke(texture, from, to, brush));
+  const double swept = 2 * radius * travel + 3.14159265 * radius * radius;
+  state.counters["ns_per_pixel"] = benchmark::Counter(swept * 1e-9 * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DecalStroke)->Args({1024, 32})->Args({256, 14})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Whole runs of the `lipstick` program, timed from its start to its exit:
 // the headless demo of the seven levels (reported against the game time it
-// plays) and a one-frame snapshot. The program inherits this environment
-// (run headless: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy); what it
-// prints is thrown away.
+// plays) and a one-frame snapshot, beside the floor program (floor/) that
+// does only what any program writing such a picture must. The programs
+// inherit this environment (run headless: SDL_VIDEODRIVER=offscreen
+// SDL_AUDIODRIVER=dummy); what they print is thrown away.
 #include "platform/storage/storage.h"
 
 #include <benchmark/benchmark.h>
@@ -22,8 +23,8 @@ namespace {
 
 // Runs the program with these arguments; the wall seconds it took, or a
 // negative value when it could not start or failed.
-double RunProgram(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), LIPSTICK_BINARY);
+double RunProgram(std::vector<std::string> arguments, const char* binary = LIPSTICK_BINARY) {
+  arguments.insert(arguments.begin(), binary);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -80,5 +81,18 @@ void BM_SnapshotProcess(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SnapshotProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SnapshotFloorProcess(benchmark::State& state) {
+  const auto out = std::filesystem::temp_directory_path() / "lipstick-bench-floor.png";
+  for (auto _ : state) {
+    const double seconds = RunProgram({"--out", out.string()}, LIPSTICK_FLOOR_BINARY);
+    if (seconds < 0) {
+      state.SkipWithError("the floor program failed");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_SnapshotFloorProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

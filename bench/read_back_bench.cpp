@@ -26,8 +26,8 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// Level1 on a 1080 x 1920 screen, drawn every frame as a phone's is; its
-// first frame run.
+// Level1 on a 1080 x 1920 screen, drawn every frame (bench::ChangePicture)
+// as a phone's is while something moves; its first frame run.
 struct LevelAt1080x1920 {
   std::unique_ptr<Engine> engine = bench::MakeEngine({bench::GameAssets(), kWidth, kHeight, true});
 
@@ -89,6 +89,7 @@ BENCHMARK(BM_ReadIntoTexture)->Args({600, 750})->Args({kWidth, kHeight})->Unit(b
 void BM_LevelFrame(benchmark::State& state) {
   LevelAt1080x1920 level;
   for (auto _ : state) {
+    bench::ChangePicture();
     level.engine->Step(bench::kFrame);
     Graphics::Finish();
   }
@@ -102,6 +103,7 @@ void BM_LevelFrameWithPhoto(benchmark::State& state) {
   Screenshot* shot = level.Control()->screenshot.Get();
   for (auto _ : state) {
     Texture2D* photo = shot->CaptureCamera();
+    bench::ChangePicture();
     level.engine->Step(bench::kFrame);
     Graphics::Finish();
     Object::DestroyImmediate(photo);

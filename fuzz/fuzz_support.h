@@ -18,6 +18,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace fuzzing {
 
@@ -77,6 +78,9 @@ class FuzzEngine {
   void Write(const std::string& relative, std::span<const std::uint8_t> bytes) const {
     platform::Files::WriteBytes(assets_ / relative, bytes);
   }
+  void Write(const std::string& relative, std::string_view text) const {
+    Write(relative, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  }
 
  private:
   FuzzEngine() : root_(ScratchFolder()), assets_(root_ / "assets") {
@@ -84,6 +88,8 @@ class FuzzEngine {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     std::filesystem::create_directories(assets_ / "stages");
+    // A stage to go back to after each input.
+    Write("stages/Empty.json", std::string_view(R"({"objects": []})"));
     std::filesystem::copy(LIPSTICK_ASSETS_DIR "/resources", assets_ / "resources",
                           std::filesystem::copy_options::recursive);
     platform::EngineOptions options;

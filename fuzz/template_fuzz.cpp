@@ -10,17 +10,9 @@
 #include "platform/scene/stages.h"
 
 #include <cstdint>
-#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   auto& fuzz = fuzzing::FuzzEngine::Get();
-  static const bool emptyWritten = [&fuzz] {
-    constexpr std::string_view kEmpty = R"({"objects": []})";
-    fuzz.Write("stages/Empty.json",
-               fuzzing::Bytes(reinterpret_cast<const std::uint8_t*>(kEmpty.data()), kEmpty.size()));
-    return true;
-  }();
-  (void)emptyWritten;
   fuzz.Write("resources/fuzz/input.template.json", fuzzing::Bytes(data, size));
   auto& engine = fuzz.Engine();
   GameState::Current() = GameState{};

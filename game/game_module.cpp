@@ -13,6 +13,7 @@
 #include "game/screenshot.h"
 #include "game/settlement.h"
 #include "game/smear_event.h"
+#include "game/stroke_feedback.h"
 #include "game/test_memory.h"
 #include "game/tool_control.h"
 #include "platform/scene/engine.h"
@@ -22,5 +23,5 @@ void RegisterGame(platform::Engine& engine) {
   engine.Types()
       .Add<GameControl, LevelUI, PlateControl, ToolControl, PaletteBrushControl, Settlement, SmearEvent, RayPoint,
            RayPointSurface, Screenshot, TestMemory, AutoRotate, ButtonAll, LanguageSwitch, MixSwatch, WinMark,
-           FollowWorld, PhotoFrameFit, PressFeedback, DragHint>();
+           FollowWorld, PhotoFrameFit, PressFeedback, DragHint, StrokeFeedback>();
 }

@@ -1,6 +1,6 @@
 // What the game keeps from one stage to the next: the current level and its
-// label, the plate's mixed and target colours, the drags begun on any tool
-// and the levels finished. One per engine, made on first use and gone with
+// label, the plate's mixed and target colours, the drags begun on any tool,
+// the tool held now and the levels finished. One per engine, made on first use and gone with
 // it, so that two engines in one process, or tests in any order, never see
 // each other's; a program has one engine, so for a player it lasts the run
 // and starts afresh at the next launch.
@@ -25,8 +25,12 @@ struct GameState {
   platform::Ref<PlateControl> colourOwner;
   // Drags begun on any tool (a hint waits for one).
   int dragsBegun = 0;
+  // The tool the player holds now, if any (a lipstick or a brush pot).
+  platform::Ref<platform::Object> heldTool;
   // Levels finished, won or lost.
   int finishedLevels = 0;
+  // The player asked for no ads (`--no-ads`): neither banner nor interstitials.
+  bool noAds = false;
 
   // The running engine's.
   static GameState& Current();

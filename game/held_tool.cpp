@@ -11,7 +11,22 @@
 #include <vector>
 
 int HeldTool::DragsBegun() { return GameState::Current().dragsBegun; }
-void HeldTool::NoteDragBegun() { ++GameState::Current().dragsBegun; }
+
+void HeldTool::NoteDragBegun(platform::Object& tool) {
+  GameState& state = GameState::Current();
+  ++state.dragsBegun;
+  state.heldTool = platform::Ref<platform::Object>(&tool);
+}
+
+void HeldTool::NoteLetGo(platform::Object& tool) {
+  GameState& state = GameState::Current();
+  if (state.heldTool.Get() == &tool) state.heldTool = {};
+}
+
+HeldTool* HeldTool::Holding() {
+  const platform::Ref<platform::Object>& held = GameState::Current().heldTool;
+  return held.Alive() ? dynamic_cast<HeldTool*>(held.Get()) : nullptr;
+}
 
 void HeldTool::ReleaseAll() {
   std::vector<platform::Ref<platform::Behaviour>> held;

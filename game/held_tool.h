@@ -9,23 +9,43 @@
 #include <optional>
 
 namespace platform {
+class Object;
 class Transform;
-}
+}  // namespace platform
+
+// What the player sees of a stroke while the tool is held.
+struct StrokeView {
+  // Where paint lands, and whether that is on the plate.
+  platform::Vector3 aim;
+  bool onPlate = false;
+  // The tool's place on the screen to show its progress by (its top).
+  platform::Vector3 top;
+  // The stroke's way, from 0 to 1, to the point where it counts (its colour
+  // goes into the mix when the tool is let go); nothing for a stroke that
+  // always counts.
+  std::optional<float> progress;
+};
 
 class HeldTool {
  public:
   virtual ~HeldTool() = default;
   // Ends the drag now if the tool is held; nothing otherwise.
   virtual void Release() = 0;
+  // The stroke of the tool while it is held; nothing otherwise.
+  virtual std::optional<StrokeView> Stroke() const = 0;
 
   // Lets go of every held tool of the stage.
   static void ReleaseAll();
+  // The tool held now, or nullptr.
+  static HeldTool* Holding();
 
   // Drags begun on any tool since the engine started (a hint waits for one).
   static int DragsBegun();
 
  protected:
-  static void NoteDragBegun();
+  // A drag of `tool` (this) began, or it was let go.
+  static void NoteDragBegun(platform::Object& tool);
+  static void NoteLetGo(platform::Object& tool);
 };
 
 // The world point under the pointer at the given depth from the main

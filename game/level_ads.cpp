@@ -15,7 +15,11 @@
 using Brenn::Core::CommonDebugData;
 using FerranoAds::AdsManager;
 
-void LevelAds::OnLevelStart() { AdsManager::Instance()->ShowBanner(); }
+bool LevelAds::AdsOff() { return GameState::Current().noAds || CommonDebugData::NoAdsEnabled(); }
+
+void LevelAds::OnLevelStart() {
+  if (!AdsOff()) AdsManager::Instance()->ShowBanner();
+}
 
 bool LevelAds::InterstitialDue(int finished) {
   const int interval = platform::OrvoSdk::Config().interstitialLevelInterval;
@@ -25,7 +29,7 @@ bool LevelAds::InterstitialDue(int finished) {
 void LevelAds::BetweenLevels(std::function<void()> next) {
   const int finished = ++GameState::Current().finishedLevels;
   AdsManager::ShowInterstitials(kInterstitialLocation, std::move(next), [finished] {
-    const bool due = InterstitialDue(finished);
+    const bool due = !AdsOff() && InterstitialDue(finished);
     const bool skipped = due && CommonDebugData::SkipInterstitialEnabled();
     if (CommonDebugData::DebugLogEnabled())
       platform::Log::Info("LevelAds: {} levels finished, interstitial {}", finished,

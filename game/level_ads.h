@@ -2,8 +2,10 @@
 // start of every level, and an interstitial between levels after every N-th
 // finished level (N is the SDK settings asset's interstitialLevelInterval;
 // 0 turns interstitials off). The debug settings' skip-interstitial switch
-// skips them, and their debug-log switch logs each decision. The count of
-// finished levels belongs to the run (the engine's GameState).
+// skips them, and their debug-log switch logs each decision. No ads at all,
+// neither banner nor interstitials, while the debug settings' no-ads switch
+// is on or the run asked for none (GameState::noAds, `--no-ads`). The count
+// of finished levels belongs to the run (the engine's GameState).
 #pragma once
 
 #include <functional>
@@ -20,4 +22,6 @@ class LevelAds {
   static void BetweenLevels(std::function<void()> next);
   // Whether an interstitial is due after `finished` levels.
   static bool InterstitialDue(int finished);
+  // The game shows no ads now.
+  static bool AdsOff();
 };

@@ -3,7 +3,10 @@
 // along the way (first after 0.1 s, then every 0.05 s of scaled time, the
 // rhythm of the lipstick tools); released, the brush commits its colour into
 // the mix (a press without a drag commits too, with no stamp) and the pot
-// flies home. Picked up again on its way home, it stops flying.
+// flies home. Picked up again on its way home, it stops flying. Like the
+// lipsticks it is held with its brush a little above the pointer, stamping
+// on the plate under the pointer, and it sounds when picked up, when put
+// down and when its colour goes into the mix.
 #pragma once
 
 #include "game/held_tool.h"
@@ -36,16 +39,21 @@ class PaletteBrushControl : public platform::Behaviour,
   void OnDrag(platform::PointerEventData& eventData) override;
   void OnEndDrag(platform::PointerEventData& eventData) override;
   void Release() override;
+  std::optional<StrokeView> Stroke() const override;
   bool Held() const { return held_; }
   void Transfer(platform::FieldTransfer& t) override;
 
  private:
   // Stops the stamps, commits once per press and sends the pot home.
   void Finish();
+  // Holds the pot above the pointer and turns its brush to the plate under it.
+  void Aim();
 
   platform::Vector3 restPosition_;
   platform::Vector3 restEul_;
-  float depth_ = 0;
+  float depth_ = 0;  // of the brush's tip from the camera, in the drag pose
+  platform::Vector3 aim_;
+  bool aimOnPlate_ = false;
   bool pressed_ = false;  // from the press to its commit
   bool held_ = false;     // being dragged
 };

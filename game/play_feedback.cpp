@@ -4,6 +4,8 @@
 #include "game/held_tool.h"
 #include "game/plate_control.h"
 
+#include "libs/services/localization/localization_mgr.h"
+
 #include "platform/render/camera.h"
 #include "platform/scene/time.h"
 #include "platform/tween/tween.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 LIPSTICK_REGISTER(MixSwatch, "MixSwatch");
 LIPSTICK_REGISTER(WinMark, "WinMark");
@@ -34,11 +37,7 @@ Vector2 WorldToScreen(Vector3 world) {
   return {screen.x, screen.y};
 }
 
-namespace {
-
-// Places an element whose anchors sit at its parent's bottom left corner so
-// that its pivot is at the screen point.
-void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset = {}) {
+void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset) {
   const Transform* parent = element.GetTransform()->Parent();
   const RectTransform* parentRect = parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
   if (parentRect == nullptr) return;
@@ -46,6 +45,8 @@ void PlaceAtScreenPoint(RectTransform& element, Vector2 screen, Vector2 offset =
   element.SetAnchorMax({0, 0});
   element.SetAnchoredPosition(ScreenToElement(*parentRect, screen) + offset);
 }
+
+namespace {
 
 Vector2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
@@ -84,16 +85,21 @@ void MixSwatch::Transfer(FieldTransfer& t) {
 void WinMark::Start() {
   auto* rect = GetComponent<RectTransform>();
   if (rect == nullptr || !gameControl.Alive()) return;
-  // A score above the win percentage wins: the mark sits at the first winning
-  // fill, where the bar shows score / 100.
-  const float at = Mathf::Clamp01(static_cast<float>(gameControl->winPercentage + 1) / 100.0f);
+  const int win = gameControl->winPercentage;
+  const float at = Mathf::Clamp01(static_cast<float>(win + 1) / 100.0f);
   rect->SetAnchorMin({at, rect->AnchorMin().y});
   rect->SetAnchorMax({at, rect->AnchorMax().y});
+  if (label.Alive()) {
+    std::string text = LocalizationMgr::Instance()->GetLocalization(kLabelKey);
+    if (const auto hole = text.find("{0}"); hole != std::string::npos) text.replace(hole, 3, std::to_string(win));
+    label->SetText(std::move(text));
+  }
 }
 
 void WinMark::Transfer(FieldTransfer& t) {
   Super::Transfer(t);
   t.Field("gameControl", gameControl);
+  t.Field("label", label);
 }
 
 // ---- FollowWorld ----

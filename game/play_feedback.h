@@ -9,6 +9,7 @@
 namespace platform {
 class Image;
 class RectTransform;
+class Text;
 }  // namespace platform
 
 class GameControl;
@@ -18,6 +19,9 @@ class GameControl;
 platform::Vector2 ScreenToElement(const platform::RectTransform& element, platform::Vector2 screen);
 // The screen point of a world position seen by the main camera.
 platform::Vector2 WorldToScreen(platform::Vector3 world);
+// Places an element whose anchors sit at its parent's bottom left corner so
+// that its pivot is `offset` canvas units from the screen point.
+void PlaceAtScreenPoint(platform::RectTransform& element, platform::Vector2 screen, platform::Vector2 offset = {});
 
 // The mixed colour beside the target while the level is played: the swatch
 // takes the plate's colour whenever it changes, with a small pop, and the
@@ -38,13 +42,21 @@ class MixSwatch : public platform::Behaviour {
   std::uint32_t shown_ = 0;
 };
 
-// The mark on the result screen's bar where the score starts to win: at the
-// level's win percentage, placed when the screen starts.
+// The mark on the result screen's bar where the score starts to win, placed
+// when the screen starts. A score wins when it is more than the level's win
+// percentage, so the mark's left edge is where the bar's fill ends at the
+// first winning score (the mark is a child of the filled bar): a score of the
+// win percentage itself stops a point short of it. Its label says so in the
+// player's language ("more than 88", the table's "result.win_mark" with {0}
+// for the percentage).
 class WinMark : public platform::Behaviour {
   LIPSTICK_OBJECT(WinMark, platform::Behaviour)
 
  public:
+  static constexpr const char* kLabelKey = "result.win_mark";
+
   platform::Ref<GameControl> gameControl;
+  platform::Ref<platform::Text> label;
 
   void Start() override;
   void Transfer(platform::FieldTransfer& t) override;

@@ -4,11 +4,14 @@
 #include "game/mix_rules.h"
 #include "game/plate_control.h"
 #include "game/tinted_material.h"
+#include "game/tool_aim.h"
 
 #include "platform/paint/paint.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
+
+#include <algorithm>
 
 LIPSTICK_REGISTER(ToolControl, "ToolControl", [](auto& t) { t.Op("SetColor", &ToolControl::SetColor); });
 
@@ -43,14 +46,18 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
   StopTweens(model.Get());
   StopTweens(head.Get());
   held_ = true;
-  NoteDragBegun();
+  counted_ = false;
+  NoteDragBegun(*this);
   GetTransform()->SetEulerAngles(dragEul);
   if (model) model->SetLocalPosition(movePos);
   if (const Camera* camera = Camera::Main()) {
     screenPoint = camera->WorldToScreenPoint(GetTransform()->Position());
+    const Transform* tip = hitBetween ? hitBetween->pointA.Get() : nullptr;
+    tipDepth_ = camera->WorldToScreenPoint(tip != nullptr ? tip->Position() : GetTransform()->Position()).z;
   } else {
     LogMissing(*this, "the main camera", "there is none; the tool cannot follow the pointer");
   }
+  Aim();
   InvokeRepeating("SetColor", MixRules::kFirstTickSeconds, MixRules::kTickSeconds);
   if (hitBetween) hitBetween->SetEnabled(true);
   proportion = MixRules::kStartProportion;
@@ -58,9 +65,32 @@ void ToolControl::OnBeginDrag(platform::PointerEventData&) {
 }
 
 void ToolControl::OnDrag(platform::PointerEventData&) {
-  if (!held_) return;
-  // Without a main camera (reported when the drag began) the tool stays put.
-  if (const auto point = PointerWorldPoint(screenPoint.z)) GetTransform()->SetPosition(*point);
+  if (held_) Aim();
+}
+
+void ToolControl::Aim() {
+  using namespace platform;
+  Transform* tip = hitBetween ? hitBetween->pointA.Get() : nullptr;
+  // Without a main camera (reported when the drag began) the tool stays put;
+  // without a tip it follows the pointer as it is.
+  if (tip == nullptr) {
+    if (const auto point = PointerWorldPoint(screenPoint.z)) GetTransform()->SetPosition(*point);
+    return;
+  }
+  ToolAim::HoldAbovePointer(*GetTransform(), *tip, tipDepth_);
+  const auto aim = ToolAim::PointerAim(oldPosition.y);
+  if (!aim) return;
+  ToolAim::PointTipAt(*tip, aim->point);
+  aim_ = aim->point;
+  aimOnPlate_ = aim->onSurface;
+}
+
+std::optional<StrokeView> ToolControl::Stroke() const {
+  if (!held_) return std::nullopt;
+  const float ticks = static_cast<float>(MixRules::kStartProportion) - proportion;
+  const bool counts = MixRules::Commits(PlateControl::oldColor(), /*isBrush=*/false, proportion);
+  const float progress = counts ? 1.0f : std::min(1.0f, ticks / static_cast<float>(MixRules::kCommitTicks));
+  return StrokeView{aim_, aimOnPlate_, GetTransform()->Position(), progress};
 }
 
 void ToolControl::SetColor() {
@@ -74,6 +104,10 @@ void ToolControl::SetColor() {
   }
   GameSounds::StartLoop(GameSounds::kPaintLoop);
   proportion = MixRules::NextProportion(proportion);
+  if (!counted_ && MixRules::Commits(PlateControl::oldColor(), /*isBrush=*/false, proportion)) {
+    counted_ = true;
+    GameSounds::PlayEffect(GameSounds::kCommit);
+  }
   if (Point) Point->color = ToColor(PlateControl::StrokeColor(lipstickColor32, proportion));
   Transform* headTransform = head.Get();
   if (headTransform != nullptr && headTransform->LocalPosition().y > 0) {
@@ -88,12 +122,14 @@ void ToolControl::Release() {
   using namespace platform;
   if (!held_) return;
   held_ = false;
+  NoteLetGo(*this);
   if (hitBetween) hitBetween->SetEnabled(false);
   GameSounds::StopEffect(GameSounds::kPaintLoop);
   GameSounds::PlayEffect(GameSounds::kRelease);
   if (MixRules::Commits(PlateControl::oldColor(), /*isBrush=*/false, proportion)) {
     PlateControl::CommitMix(lipstickColor32, proportion);
-    GameSounds::PlayEffect(GameSounds::kCommit);
+    // A stroke that never touched an empty plate counts only now.
+    if (!counted_) GameSounds::PlayEffect(GameSounds::kCommit);
   }
   if (Point) Point->color = ToColor(lipstickColor32);
   CancelInvoke();

@@ -2,6 +2,12 @@
 // its share of the mix shrinking with every touching paint tick and its head
 // wearing down; when the drag ends it may commit the mix and flies home.
 // Picked up again on its way home, it stops flying and drags as usual.
+//
+// The player aims with the pointer: the tool is held with its tip a little
+// above the pointer (ToolAim), its paint ray running to the plate under the
+// pointer. A sound tells when a stroke comes to count (on a coloured plate,
+// at the commit point; on an empty one, at once), a different one when the
+// tool is picked up and when it is let go.
 #pragma once
 
 #include "game/held_tool.h"
@@ -47,12 +53,22 @@ class ToolControl : public platform::Behaviour,
   void OnDrag(platform::PointerEventData& eventData) override;
   void OnEndDrag(platform::PointerEventData& eventData) override;
   void Release() override;
+  std::optional<StrokeView> Stroke() const override;
   bool Held() const { return held_; }
   // The paint tick, invoked by name every 0.05 s while dragged.
   void SetColor();
   void Transfer(platform::FieldTransfer& t) override;
 
  private:
+  // Holds the tool above the pointer and turns its paint ray to the plate under it.
+  void Aim();
+
   // Between the begin and the end of a drag (or a release by the level).
   bool held_ = false;
+  // The stroke has come to count (its sound played).
+  bool counted_ = false;
+  // The paint tip's depth from the camera in the drag pose.
+  float tipDepth_ = 0;
+  platform::Vector3 aim_;
+  bool aimOnPlate_ = false;
 };

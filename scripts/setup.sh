@@ -16,6 +16,9 @@ packages=(
   libegl1 libegl-mesa0 libgl1-mesa-dri
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the windowed game's test: an X server of its own, and a mouse and window
+  # manager played from Debian's Python
+  xvfb python3 python3-xlib
 )
 
 missing=()

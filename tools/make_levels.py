@@ -93,12 +93,12 @@ LEVELS = [
          recipe=["Tangerine", ("Plum", 36)]),
     dict(win=87, tools=[("Berry", (110, 15, 60)), ("Pink", (235, 90, 140)), ("Peach", (240, 150, 110))],
          recipe=["Pink", ("Berry", 30)]),
-    dict(win=88, tools=[("Cherry", (170, 10, 40)), ("Cocoa", (80, 45, 35)), ("Rose", (215, 95, 120))],
-         brush=("Gloss", (240, 170, 190)), recipe=["Cocoa", ("Gloss", 40)]),
+    dict(win=88, tools=[("Cherry", (170, 10, 40)), ("Cocoa", (80, 45, 35)), ("Rose", (225, 85, 115))],
+         brush=("Gloss", (248, 182, 205)), recipe=["Cocoa", ("Gloss", 40)]),
     dict(win=90, tools=[("Crimson", (150, 10, 35)), ("Mauve", (150, 80, 120)), ("Tangerine", (235, 100, 40)),
                         ("Mocha", (95, 55, 45))],
          recipe=["Mauve", ("Tangerine", 53), ("Mauve", 48)]),
-    dict(win=91, tools=[("Wine", (100, 10, 40)), ("Fuchsia", (200, 30, 120)), ("Apricot", (235, 130, 80)),
+    dict(win=91, tools=[("Wine", (100, 10, 40)), ("Fuchsia", (190, 25, 130)), ("Apricot", (235, 130, 80)),
                         ("Cocoa", (75, 40, 30))],
          brush=("Shimmer", (235, 180, 160)), recipe=["Apricot", ("Wine", 42), ("Fuchsia", 53)]),
     dict(win=92, tools=[("Scarlet", (200, 20, 30)), ("Lilac", (160, 110, 180)), ("Brick", (140, 50, 35)),
@@ -186,6 +186,19 @@ def write_hand(path, size=128):
     write_png(path, size, size, pixel)
 
 
+def write_aim_ring(path, size=64):
+    """The aim mark: a white ring with a plum rim, readable on any shade."""
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        outer, inner = size / 2 - 2, size / 2 - 11
+        if d > outer + 0.5 or d < inner - 0.5:
+            return (0, 0, 0, 0)
+        edge = min(outer + 0.5 - d, d - (inner - 0.5), 1.0)
+        rim = d > outer - 2.5 or d < inner + 2.5
+        return ((92, 40, 66) if rim else (255, 255, 255)) + (int(255 * max(0.0, edge)),)
+    write_png(path, size, size, pixel)
+
+
 def write_resources():
     for name, (shader, colour) in MATERIALS.items():
         write_json(os.path.join(RESOURCES, "materials", name + ".material.json"),
@@ -201,6 +214,7 @@ def write_resources():
     write_png(os.path.join(RESOURCES, "textures", "plate.png"), PLATE_TEXTURE, PLATE_TEXTURE,
               lambda x, y: (255, 255, 255, 255))
     write_hand(os.path.join(RESOURCES, "textures", "hand.png"))
+    write_aim_ring(os.path.join(RESOURCES, "textures", "aim_ring.png"))
 
     def lip(x, y):
         # Soft natural lips, a little darker where they meet and at the corners.
@@ -329,8 +343,10 @@ def image(colour, raycast=False, **extra):
 
 
 def text(value, size, colour, bold=False, alignment=4):
+    """A text that fits its box in every language: it shrinks, down to about half its size, before it
+    wraps, and wraps only at word breaks."""
     return {"type": "Text", "text": value, "fontSize": size, "color": colour, "fontStyle": 1 if bold else 0,
-            "alignment": alignment, "raycastTarget": False}
+            "alignment": alignment, "raycastTarget": False, "bestFit": True, "minFontSize": max(10, size // 2)}
 
 
 def canvas(order):
@@ -384,13 +400,72 @@ def banner_canvas():
                [obj("BannerArea", [stretch(), {"type": "BannerSafeArea"}], [backdrop])])
 
 
+def write_ad_card(path, size=64):
+    """A white card with round corners a quarter of its width, for nine-slicing."""
+    r = size / 4
+
+    def pixel(x, y):
+        cx = min(max(x + 0.5, r), size - r)
+        cy = min(max(y + 0.5, r), size - r)
+        d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+        return (255, 255, 255, int(255 * max(0.0, min(1.0, r - d + 0.5))))
+    write_png(path, size, size, pixel)
+
+
+def write_house_ad_picture(path, width=480, height=300):
+    """The house ad's picture: a lipstick beside swatches of the week's shades on a rose-to-peach wash."""
+    swatches = [((96, 84), 34, (170, 10, 40)), ((70, 176), 28, (215, 95, 120)), ((150, 230), 24, (240, 150, 110)),
+                ((170, 130), 20, (120, 10, 35))]
+    sparkles = [(390, 240, 10), (420, 90, 7), (250, 262, 6), (60, 262, 5)]
+
+    def inside_tube(x, y):
+        return 286 <= x <= 354 and 40 <= y <= 150
+
+    def inside_collar(x, y):
+        return 292 <= x <= 348 and 150 < y <= 172
+
+    def inside_bullet(x, y):
+        # A slanted top, higher at the right.
+        return 298 <= x <= 342 and 172 < y <= 210 + (x - 298) * 0.9
+
+    def pixel(x, y):
+        t = y / height
+        bg = tuple(int(a + (b - a) * t) for a, b in zip((255, 214, 190), (248, 170, 190)))
+        colour = bg
+        for (cx, cy), radius, c in swatches:
+            d = math.hypot(x - cx, y - cy)
+            if d <= radius + 3:
+                colour = (255, 255, 255) if d > radius else c
+        if inside_tube(x, y):
+            shine = 1.0 + 0.25 * math.exp(-((x - 304) / 8) ** 2)
+            colour = tuple(min(255, int(v * shine)) for v in (214, 168, 80))
+        elif inside_collar(x, y):
+            colour = (92, 40, 66)
+        elif inside_bullet(x, y):
+            shine = 1.0 + 0.3 * math.exp(-((x - 308) / 5) ** 2)
+            colour = tuple(min(255, int(v * shine)) for v in (200, 30, 70))
+        for sx, sy, size in sparkles:
+            dx, dy = abs(x - sx), abs(y - sy)
+            if (dx < 1.5 and dy < size) or (dy < 1.5 and dx < size):
+                colour = (255, 255, 255)
+        return colour + (255,)
+    write_png(path, width, height, pixel)
+
+
 def write_sdk_settings():
-    """The local publisher SDK: what is available, and how often the game shows an interstitial."""
+    """The local publisher SDK: what is available, how often the game shows an interstitial, and the
+    game's house ads, in its colours."""
+    write_ad_card(os.path.join(RESOURCES, "textures", "ad_card.png"))
+    write_house_ad_picture(os.path.join(RESOURCES, "textures", "house_ad.png"))
     write_json(os.path.join(RESOURCES, "PublisherSdkSettings.asset.json"), {
         "type": "Orvo.PublisherSdkSettings", "interstitialReady": True, "rewardedVideoReady": True,
         "rewardedVideoResult": True, "bannersReady": True, "promotionReady": True, "bannerHeight": 150,
         "bannerReferenceWidth": 1080, "interstitialSeconds": 2, "rewardedVideoSeconds": 2,
-        "interstitialLevelInterval": 3})
+        "interstitialLevelInterval": 3, "closeButtonSeconds": 1,
+        "houseAdTitle": "Lipstick", "houseAdLine": "Shade of the week: Rosewood. Mix it now!",
+        "houseAdPicture": "textures/house_ad", "houseAdCard": "textures/ad_card",
+        "houseAdBackground": [1, 0.97, 0.95, 1], "houseAdInk": PLUM, "houseAdAccent": ROSE,
+        "houseAdShade": [0.2, 0.06, 0.13, 0.72]})
 
 
 def look_euler(frm, to):
@@ -576,16 +651,30 @@ def tool_labels(items):
     """The name of each tool under its place in the row."""
     labels = []
     # The pill is as wide as the row's spacing allows (a row of six leaves under 100 canvas units per
-    # tool on the narrowest screen); a longer name runs past its pill rather than break in a word.
-    width, size = {3: (160, 19), 4: (136, 19), 5: (112, 18)}.get(len(items), (92, 14))
+    # tool on the narrowest screen); a longer name shrinks to fit it, or takes two lines at a word break.
+    width, size = {3: (160, 19), 4: (136, 19), 5: (112, 18)}.get(len(items), (92, 16))
     for i, (kind, name, _) in enumerate(items):
         # On a soft pill, readable over the table's rim.
         labels.append(obj("Name_" + name, [rect((0, 0), (0, 0), (width, 28), (0, 0), (0.5, 1)),
                                            image([1, 1, 1, 0.7]),
                                            {"type": "FollowWorld", "target": {"ref": f"rest{i}"},
                                             "offset": [0, -6]}],
-                          [obj("Label", [stretch(), dict(text(name, size, PLUM, bold=True), horizontalOverflow=1)])]))
+                          [obj("Label", [stretch(2), text(name, size, PLUM, bold=True)])]))
     return obj("ToolNames", [stretch()], labels)
+
+
+def stroke_feedback():
+    """Over the plate while a tool is held: the ring where paint lands, and the
+    bar over the tool that fills until its stroke counts."""
+    return obj("Stroke", [stretch(), {"type": "StrokeFeedback", "aimMark": {"ref": "aimMark"},
+                                      "progress": {"ref": "strokeProgress"},
+                                      "progressFill": {"ref": "strokeFill"}, "progressOffset": [0, -16]}], [
+        obj("AimMark", [rect((0, 0), (0, 0), (40, 40), (0, 0)),
+                        image(WHITE, sprite={"resource": "textures/aim_ring"})], id="aimMark"),
+        obj("StrokeProgress", [rect((0, 0), (0, 0), (104, 20), (0, 0)), image([0.36, 0.16, 0.26, 0.85])], [
+            obj("StrokeFill", [stretch(4), image(ROSE, imageType=3, fillMethod=0, fillAmount=0)], id="strokeFill"),
+        ], id="strokeProgress"),
+    ])
 
 
 def hint():
@@ -593,8 +682,9 @@ def hint():
     return obj("Hint", [stretch(), {"type": "DragHint", "hand": {"ref": "hintHand"}, "tool": {"ref": "tool1"},
                                     "plate": {"ref": "plate"}, "finishButton": {"ref": "finishButton"}}], [
         # Over her dress, clear of her face, on a pill that keeps it readable.
-        obj("HintPill", [top((600, 64), -560), image([1, 1, 1, 0.9])], [
-            obj("HintText", [stretch(), text("Drag lipsticks onto the plate to mix", 28, PLUM, bold=True)])]),
+        obj("HintPill", [top((600, 92), -548), image([1, 1, 1, 0.9])], [
+            obj("HintText", [stretch(8), text("Drag a lipstick onto the plate and hold it there until its bar fills",
+                                              28, PLUM, bold=True)])]),
         obj("Hand", [rect((0, 0), (0, 0), (120, 120), (0, 0), (0.36, 0.93)),
                      image(WHITE, sprite={"resource": "textures/hand"})], id="hintHand"),
     ])
@@ -611,7 +701,7 @@ def play_ui(target, items, with_hint):
         {"type": "Button", "onClick": [{"target": {"ref": "gameControl"}, "operation": "PaintedFinish"}]},
         {"type": "PressFeedback"},
     ], [obj("Label", [stretch(), text("Done!", 46, WHITE, bold=True)])], id="finishButton")
-    sample = obj("sample", [stretch()], [header_band(220), card, tool_labels(items), finish] +
+    sample = obj("sample", [stretch()], [header_band(220), card, tool_labels(items), stroke_feedback(), finish] +
                  ([hint()] if with_hint else []), id="sample")
     win = obj("win", [stretch()], [
         obj("WinTitle", [top((640, 120), -150), text("Gorgeous!", 84, ROSE, bold=True)]),
@@ -637,12 +727,16 @@ def result_screen():
         obj("BarBack", [top((520, 44), -690), image([0.97, 0.84, 0.86, 1])], [
             obj("BarGhost", [stretch(), image([0.93, 0.36, 0.52, 0.35], imageType=3, fillMethod=0, fillAmount=0)],
                 id="barGhost"),
-            obj("Bar", [stretch(6), image(bar_colour, imageType=3, fillMethod=0, fillAmount=0)], id="bar"),
-            # Where the score starts to win.
-            obj("WinMark", [rect((0.5, 0), (0.5, 1), (4, 14), (0, 0)), image(PLUM),
-                            {"type": "WinMark", "gameControl": {"ref": "gameControl"}}], [
-                obj("WinLabel", [rect((0.5, 1), (0.5, 1), (90, 30), (0, 2), (0.5, 0)), text("win", 22, PLUM, bold=True)]),
-            ]),
+            obj("Bar", [stretch(6), image(bar_colour, imageType=3, fillMethod=0, fillAmount=0)], [
+                # Where the score starts to win, in the fill's own width: its left edge is the fill of the
+                # first winning score, so the fill reaches it only on a win; its label says "more than N".
+                obj("WinMark", [rect((0.5, 0), (0.5, 1), (4, 26), (0, 0), (0, 0.5)), image(PLUM),
+                                {"type": "WinMark", "gameControl": {"ref": "gameControl"},
+                                 "label": {"ref": "winLabel"}}], [
+                    obj("WinLabel", [rect((0.5, 1), (0.5, 1), (200, 30), (0, 2), (0.5, 0)),
+                                     text("", 22, PLUM, bold=True)], id="winLabel"),
+                ]),
+            ], id="bar"),
         ]),
         obj("CountGhost", [top((320, 120), -754, 5), text("0", 96, [0.93, 0.36, 0.52, 0.3], bold=True)],
             id="countGhost"),
@@ -709,14 +803,15 @@ def sample_scene():
     spinners[2]["components"].append({"type": "AutoRotate", "speed": 30, "m_Rotate_X": True, "m_Rotate_Y": True,
                                       "m_Rotate_Z": True})
     spinners[2]["components"].append({"type": "ButtonAll"})
-    ui = obj("UI", [canvas(0)], [
+    # Inside the safe area, like the levels: the title stays below a notch.
+    ui = obj("UI", [canvas(0)], [safe_area_panel([
         obj("Title", [top((640, 90), -60), text("Test scene", 54, PLUM, bold=True)]),
         obj("Hint", [rect((0.5, 0), (0.5, 0), (640, 90), (0, 60), (0.5, 0)),
                      text("L: memory snapshot    M: reload", 30, PLUM)]),
         obj("AllButton", [rect((0.5, 0), (0.5, 0), (300, 90), (0, 170), (0.5, 0)), image(ROSE, raycast=True),
                           {"type": "Button"}, {"type": "ButtonAll"}],
             [obj("Label", [stretch(), text("Button", 36, WHITE, bold=True)])]),
-    ])
+    ])])
     cam_pos = (0, 0.6, -6)
     stage = {"objects": [
         obj("Main Camera", [{"type": "Camera", "fieldOfView": 60, "backgroundColor": BACKGROUND}], position=cam_pos,
@@ -746,8 +841,7 @@ TEXT_KEYS = {
     "Button": "test.button",
     "Language: English": "test.language",
     "Your mix": "play.your_mix",
-    "Drag lipsticks onto the plate to mix": "play.hint",
-    "win": "result.win_mark",
+    "Drag a lipstick onto the plate and hold it there until its bar fills": "play.hint",
 }
 # The tools' names under the row.
 TEXT_KEYS.update({name: "shade." + name.lower() for name in (
@@ -755,7 +849,7 @@ TEXT_KEYS.update({name: "shade." + name.lower() for name in (
     "Mocha", "Wine", "Fuchsia", "Apricot", "Shimmer", "Scarlet", "Lilac", "Brick", "Blush", "Espresso", "Garnet",
     "Orchid", "Cinnamon", "Pearl", "Flamingo", "Noir")})
 # Texts that the game's code writes while the stage runs.
-CODE_TEXTS = {"LEVEL1", "0", "?"}
+CODE_TEXTS = {"LEVEL1", "0", "?", ""}
 # Buttons with a tap sound, and when it plays (0: on pressing, 1: on a click).
 SOUND_BUTTONS = {"FinishButton": 0, "AllButton": 1, "LanguageButton": 0}
 LANGUAGES = ["English", "French", "German", "Spanish", "Japanese", "Hebrew"]
@@ -790,7 +884,7 @@ def add_language_switch(stage):
         {"type": "Button", "onClick": [{"target": {"ref": "languageSwitch"}, "operation": "NextLanguage"}]},
         {"type": "LanguageSwitch", "languages": LANGUAGES},
     ], [obj("Label", [stretch(), text("Language: English", 30, WHITE, bold=True)])], id="languageSwitch")
-    next(o for o in stage["objects"] if o["name"] == "UI")["children"].append(button)
+    next(o for o in stage["objects"] if o["name"] == "UI")["children"][0]["children"].append(button)
     return stage
 
 

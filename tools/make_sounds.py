@@ -91,11 +91,15 @@ def tap():
 
 
 def pick_up():
-    return normalise(tone(520, 0.12, attack=0.004, decay=0.06, wave="soft", glide_to=880), 0.5)
+    # Lifted: two quick, bright blips going up.
+    return normalise(mix((0, tone(note(7), 0.05, attack=0.002, decay=0.02, wave="soft"), 0.9),
+                         (0.045, tone(note(14), 0.07, attack=0.002, decay=0.03, wave="soft"), 1.0)), 0.5)
 
 
 def release():
-    return normalise(tone(820, 0.14, attack=0.004, decay=0.06, wave="soft", glide_to=460), 0.45)
+    # Put down: one low, round knock that falls away, unlike the pick-up's blips.
+    return normalise(mix((0, tone(240, 0.16, attack=0.002, decay=0.05, glide_to=150), 1.0),
+                         (0, tone(480, 0.05, attack=0.001, decay=0.012), 0.25)), 0.5)
 
 
 def paint_loop():
@@ -118,9 +122,12 @@ def paint_loop():
 
 
 def commit():
-    # Two rising notes: the colour goes in.
-    return normalise(mix((0, tone(note(3), 0.25, decay=0.09, wave="soft"), 1.0),
-                         (0.07, tone(note(10), 0.3, decay=0.12, wave="soft"), 0.9)), 0.55)
+    # The stroke counts: a bell-like three-note sparkle, higher than the pick-up.
+    def bell(semitones, seconds):
+        f = note(semitones)
+        return mix((0, tone(f, seconds, attack=0.002, decay=seconds / 3, wave="sine"), 1.0),
+                   (0, tone(f * 2.76, seconds * 0.6, attack=0.001, decay=seconds / 6, wave="sine"), 0.3))
+    return normalise(mix((0, bell(15, 0.3), 0.8), (0.06, bell(19, 0.3), 0.8), (0.12, bell(22, 0.45), 1.0)), 0.55)
 
 
 def count_tick():

@@ -19,16 +19,23 @@ void BannerBackgroundController::Awake() {
     return;
   }
   Instance = this;
-  platform::Transform* transform = GetTransform();
+  KeepAcrossStageLoads();
+  Setup();
+}
+
+void BannerBackgroundController::KeepAcrossStageLoads() {
+  platform::SceneObject* kept = GetSceneObject();
+  if (platform::Canvas* canvas = GetComponentInParent<platform::Canvas>()) kept = canvas->GetSceneObject();
+  platform::Transform* transform = kept->GetTransform();
   if (transform->Parent() != nullptr) {
     Log::Warning(
-        "Background Controller :: Awake:: [{}] sits below [{}]; it moves to the top level so that only it survives "
-        "stage loads",
-        GetSceneObject()->Name(), transform->Root()->GetSceneObject()->Name());
+        "Background Controller :: Awake:: [{}] sits below [{}]; its canvas [{}] moves to the top level so that it "
+        "survives stage loads without the rest of [{}]",
+        GetSceneObject()->Name(), transform->Root()->GetSceneObject()->Name(), kept->Name(),
+        transform->Root()->GetSceneObject()->Name());
     transform->SetParent(nullptr, true);
   }
-  platform::SceneObject::DontDestroyOnLoad(GetSceneObject());
-  Setup();
+  platform::SceneObject::DontDestroyOnLoad(kept);
 }
 
 void BannerBackgroundController::Setup() {

@@ -12,9 +12,12 @@
 // either side. The SDK reports the height in screen pixels; the controller
 // turns it into units of the backdrop's canvas.
 //
-// A controller below a root would keep the root's whole hierarchy across
-// stage loads; it moves its own scene object to the top level instead, with
-// a warning, so that only it survives.
+// What survives stage loads is the controller's canvas (the nearest canvas on
+// its object or above it; its own object when there is none), so that the
+// backdrop stays drawn and its height keeps the canvas's scale. Only a
+// top-level object survives whole: a canvas below another root moves to the
+// top level, keeping its world placement, with a warning, so that the rest of
+// that root goes with its stage.
 #pragma once
 
 #include "platform/scene/scene.h"
@@ -48,6 +51,8 @@ class BannerBackgroundController : public platform::Behaviour {
   void Transfer(platform::FieldTransfer& t) override;
 
  private:
+  // Marks the controller's canvas to survive stage loads (see above).
+  void KeepAcrossStageLoads();
   // Screen pixels per unit of the backdrop's canvas (1 outside a canvas).
   float CanvasScale() const;
 

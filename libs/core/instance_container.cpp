@@ -5,6 +5,8 @@
 #include "platform/base/log.h"
 #include "platform/base/type_name.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace Brenn::Core {
@@ -42,6 +44,19 @@ Maps& State() {
 
 const std::string& SimpleName(std::type_index type) { return platform::TypeNameOf(type).simple; }
 
+// The destroyed engine objects that still count as registered (DestroyingScope).
+std::vector<InstanceRef>& BeingDestroyed() {
+  static std::vector<InstanceRef> instances;
+  return instances;
+}
+
+// Bound and still to be handed out: alive, or inside its destroy step.
+bool Present(const InstanceRef& instance) {
+  if (instance.Alive()) return true;
+  const auto& destroying = BeingDestroyed();
+  return std::find(destroying.begin(), destroying.end(), instance) != destroying.end();
+}
+
 void Erase(const InstanceRef& instance) {
   auto& maps = State();
   auto it = maps.instanceType.find(instance.Identity());
@@ -57,7 +72,7 @@ Entry* FindEntry(const InstanceRef& instance) {
   auto& maps = State();
   auto it = maps.instanceType.find(instance.Identity());
   if (it == maps.instanceType.end()) return nullptr;
-  if (it->second.instance == instance && it->second.instance.Alive()) return &it->second;
+  if (it->second.instance == instance && Present(it->second.instance)) return &it->second;
   Erase(InstanceRef(it->second.instance));
   return nullptr;
 }
@@ -68,7 +83,7 @@ const Binding* FindBinding(std::type_index type) {
   auto& maps = State();
   auto it = maps.typeInstance.find(type);
   if (it == maps.typeInstance.end()) return nullptr;
-  if (it->second.instance.Alive()) return &it->second;
+  if (Present(it->second.instance)) return &it->second;
   Erase(InstanceRef(it->second.instance));
   return nullptr;
 }
@@ -147,6 +162,16 @@ InstanceRef InstanceContainer::Get(std::type_index type) {
 void* InstanceContainer::Find(std::type_index type) {
   const Binding* binding = FindBinding(type);
   return binding != nullptr ? binding->address : nullptr;
+}
+
+InstanceContainer::DestroyingScope::DestroyingScope(const InstanceRef& instance) : instance_(instance) {
+  BeingDestroyed().push_back(instance_);
+}
+
+InstanceContainer::DestroyingScope::~DestroyingScope() {
+  auto& destroying = BeingDestroyed();
+  if (const auto it = std::find(destroying.rbegin(), destroying.rend(), instance_); it != destroying.rend())
+    destroying.erase(std::next(it).base());
 }
 
 std::set<std::type_index> InstanceContainer::TypesOf(const InstanceRef& instance) {

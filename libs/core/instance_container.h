@@ -11,7 +11,8 @@
 // different keys, and a lookup never walks the inheritance tree.
 //
 // Engine objects are held by the engine's reference: once destroyed they
-// count as absent, and the lookup that meets one unbinds it everywhere.
+// count as absent (except inside a DestroyingScope), and the lookup that
+// meets one unbinds it everywhere.
 // Plain objects are shared and live while bound.
 //
 // Types are given as template arguments; binding an instance under a type it
@@ -64,6 +65,21 @@ class InstanceContainer {
   static T* Get() {
     return static_cast<T*>(Find(typeid(T)));
   }
+
+  // While one lives, the engine object it names stays registered although
+  // the engine has already destroyed it: a destroy step tells its handlers
+  // of the destruction with the instance still registered, and unbinds it
+  // after. Scopes nest.
+  class DestroyingScope {
+   public:
+    explicit DestroyingScope(const InstanceRef& instance);
+    ~DestroyingScope();
+    DestroyingScope(const DestroyingScope&) = delete;
+    DestroyingScope& operator=(const DestroyingScope&) = delete;
+
+   private:
+    InstanceRef instance_;
+  };
 
   // The types the instance holds (empty when it has no entry), and whether it
   // has an entry at all; for tests and tools.

@@ -53,7 +53,7 @@ bool SafeAreaFitter::RefreshSafeArea() {
   if (!_panel) return false;
   const Rect safeArea = SafeAreaBinding::SafeArea();
   if (!NeedFitSafeArea(safeArea)) return true;
-  if (!FitSafeArea(safeArea)) return false;
+  FitSafeArea(safeArea);
   _lastSafeArea = safeArea;
   _lastFitMode = _fitMode;
   return true;
@@ -63,9 +63,9 @@ bool SafeAreaFitter::NeedFitSafeArea(const Rect& safeArea) const {
   return safeArea != _lastSafeArea || _fitMode != _lastFitMode;
 }
 
-bool SafeAreaFitter::FitSafeArea(const Rect& safeArea) {
-  const auto width = static_cast<float>(platform::Screen::Width());
+void SafeAreaFitter::FitSafeArea(const Rect& safeArea) {
   // Never 0: the screen keeps at least one pixel each way.
+  const auto width = static_cast<float>(platform::Screen::Width());
   const auto height = static_cast<float>(platform::Screen::Height());
   RecordOriginalAnchors();
   RectTransform& panel = *_panel;
@@ -75,7 +75,6 @@ bool SafeAreaFitter::FitSafeArea(const Rect& safeArea) {
                           MatchFitMode(Top) ? safeArea.YMax() / height : _originalAnchorMax.y};
   panel.SetAnchorMin(anchorMin);
   panel.SetAnchorMax(anchorMax);
-  return true;
 }
 
 void SafeAreaFitter::RecordOriginalAnchors() {

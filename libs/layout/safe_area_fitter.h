@@ -11,8 +11,8 @@
 //           OnUpdateContinuously (whenever the safe area or the fit mode has
 //           changed since the last fit)
 // A fit starts from the panel's authored anchors, recorded before the first
-// fit, so sides that are not fitted keep them. Until a fit succeeds (a panel
-// exists and the screen has a size) every matching moment tries again.
+// fit, so sides that are not fitted keep them. Until a fit succeeds (there is
+// a panel to fit) every matching moment tries again.
 #pragma once
 
 #include "libs/layout/enum_flag_attribute.h"
@@ -77,8 +77,8 @@ class SafeAreaFitter : public platform::Behaviour {
   bool MatchRefreshFlag(RefreshFlag refreshFlag) const;
   bool RefreshSafeArea();
   bool NeedFitSafeArea(const platform::Rect& safeArea) const;
-  // False, leaving the anchors alone, when the screen has no size.
-  bool FitSafeArea(const platform::Rect& safeArea);
+  // Writes the anchors of the fitted sides; the screen always has a size.
+  void FitSafeArea(const platform::Rect& safeArea);
   void RecordOriginalAnchors();
   platform::Routine RefreshAfterStart();
 
@@ -90,7 +90,6 @@ class SafeAreaFitter : public platform::Behaviour {
   platform::Vector2 _originalAnchorMax;
   platform::Rect _lastSafeArea;
   std::int32_t _lastFitMode = 0;
-  // The screen had no size at a fit; said once.
 };
 
 }  // namespace Ferrano

@@ -87,6 +87,11 @@ void SetGraphicsDevice(Engine& engine, GraphicsDeviceFactory make) {
 
 bool Graphics::Open() { return OpenDevice() != nullptr; }
 
+void Graphics::StartOpening() {
+  if (IsOpen() || !WantsHeadless()) return;
+  if (GraphicsDevice* device = MadeDevice()) device->StartOpening(/*headless=*/true);
+}
+
 bool Graphics::IsOpen() { return OpenedDevice() != nullptr; }
 
 bool Graphics::Headless() { return IsOpen() ? OpenedDevice()->Headless() : WantsHeadless(); }
@@ -113,6 +118,18 @@ void Graphics::RenderFrame() {
 }
 
 void Graphics::DrawNextFrame() { State().drawNext = true; }
+
+std::uint64_t Graphics::DrawnFrames() {
+  const GraphicsDevice* device = OpenedDevice();
+  return device != nullptr ? device->DrawnFrames() : 0;
+}
+
+std::optional<std::uint64_t> Graphics::CountScreenFragments() {
+  GraphicsDevice* device = OpenDevice();
+  if (device == nullptr) return std::nullopt;
+  State().stale = false;
+  return device->CountFragments(ActiveCameras(), ScreenOverlay::Collect());
+}
 
 void Graphics::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) {
   if (auto* device = source != nullptr ? OpenDevice() : DeviceWithScreen())

@@ -12,7 +12,9 @@
 #include "platform/base/math.h"
 #include "platform/render/png.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace platform {
 
@@ -25,6 +27,10 @@ class Graphics {
   // Opens the device now; false (after logging, once) when no OpenGL 3.3
   // context can be made.
   static bool Open();
+  // For a program that will draw headless (a snapshot): starts the GL
+  // driver's own start-up on a thread of its own, so that it overlaps the
+  // stage's loading; the device opens as usual, sooner. Nothing in a window.
+  static void StartOpening();
   static bool IsOpen();
   // True when the device draws without a window (or would, once opened).
   static bool Headless();
@@ -41,6 +47,10 @@ class Graphics {
   // One frame's drawing: every enabled camera by depth, then the overlay,
   // then the window is updated. The engine runs it in its render step.
   //
+  // A frame whose picture (what its cameras and overlay draw, see
+  // FramePicture) is that of the last frame drawn is not drawn again: when
+  // nothing moves, a window keeps showing the last frame and costs nothing.
+  //
   // Headless, where nobody sees the screen, the frames nobody reads are not
   // drawn (unless EngineOptions::drawUnseenFrames): the step draws only a
   // frame asked for with DrawNextFrame, and a read of the screen after
@@ -51,6 +61,13 @@ class Graphics {
   // Asks the next render step to draw the screen even headless: for a read
   // of that frame's own picture (a snapshot's last frame).
   static void DrawNextFrame();
+  // Screen frames drawn so far (frames whose picture did not change and
+  // frames headless runs skip are not drawn).
+  static std::uint64_t DrawnFrames();
+  // Draws the screen now, as the stage is, and counts the fragments that its
+  // draws write, clears aside (divided by the screen's pixels: its overdraw).
+  // nullopt where the driver cannot count them (GL ES) or there is no device.
+  static std::optional<std::uint64_t> CountScreenFragments();
   // Reads `rect` of `source` (nullptr: the screen) into the texture at
   // (destX, destY), clipped to both.
   static void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY);

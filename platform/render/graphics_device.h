@@ -8,6 +8,7 @@
 #include "platform/base/math.h"
 #include "platform/render/screen_overlay.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,6 +25,10 @@ class GraphicsDevice {
  public:
   virtual ~GraphicsDevice() = default;
 
+  // Starts what opening will need (a driver's own start-up) without waiting
+  // for it, so that it overlaps other work; nothing where there is nothing to
+  // start ahead.
+  virtual void StartOpening(bool headless) { (void)headless; }
   // Opens on the first call; false for good once opening has failed.
   virtual bool Open(bool headless) = 0;
   virtual bool IsOpen() const = 0;
@@ -33,8 +38,16 @@ class GraphicsDevice {
   // Into the camera's target or the screen; only inside `region` when given.
   virtual void RenderCamera(const Camera& camera, std::optional<RectInt> region) = 0;
   // Clears the screen, draws the cameras by depth and the overlay and shows
-  // the result.
-  virtual void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) = 0;
+  // the result; true. False, drawing nothing, when the frame's picture is
+  // that of the frame the screen holds: a window then keeps showing it (or
+  // shows it again when the window system lost it).
+  virtual bool RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) = 0;
+  // Draws the frame into the screen, not shown, and counts the fragments its
+  // draws write (clears aside); nullopt where the driver cannot count them.
+  virtual std::optional<std::uint64_t> CountFragments(std::vector<Camera*> cameras,
+                                                      const std::vector<ScreenQuad>& overlay) = 0;
+  // Screen frames drawn by RenderFrame so far.
+  virtual std::uint64_t DrawnFrames() const = 0;
   virtual void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) = 0;
   virtual void Blit(const Texture2D& source, RenderTarget& destination) = 0;
   // Sends what changed in the texture to the GPU now.

@@ -21,6 +21,10 @@ class RenderSurface {
   virtual int RefreshRate() const = 0;
   // Shows the frame drawn into framebuffer 0.
   virtual void Swap() = 0;
+  // Whether the window system lost what the window showed (the window was
+  // uncovered, resized or restored) since the last call: a frame not drawn
+  // anew must then be shown again.
+  virtual bool TakeExposed() = 0;
 };
 
 // Opens the running engine's surface for a screen of the given size on the

@@ -254,6 +254,19 @@ void Texture2D::Apply(bool updateMipmaps) {
   if (changed) RecordChange(*changed);
 }
 
+bool Texture2D::Opaque() const {
+  if (format_ == TextureFormat::RGB24) return true;
+  if (dirty_) return false;
+  if (!opaque_ || opaque_->first != revision_) {
+    // RGBA32 keeps alpha last in each pixel, ARGB32 first.
+    const size_t alpha = format_ == TextureFormat::ARGB32 ? 0 : 3;
+    bool opaque = true;
+    for (size_t i = alpha; i < pixels_.size() && opaque; i += 4) opaque = pixels_[i] == 255;
+    opaque_ = {revision_, opaque};
+  }
+  return opaque_->second;
+}
+
 void Texture2D::RecordChange(RectInt region) {
   // A few entries keep the regions of the last Applies apart; the oldest
   // absorbs the one after it, so a renderer that is far behind gets their

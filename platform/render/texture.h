@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -103,6 +104,10 @@ class Texture2D : public Object {
   std::optional<RectInt> ChangedSince(std::uint64_t revision) const;
   // Level `level` of the mip chain as RGBA8 (level 0 is the texture itself).
   const std::vector<Color32>& MipLevel(int level) const;
+  // Whether every pixel is opaque (alpha 255; always for RGB24), so that
+  // the texture drawn at full colour hides what is under it. False while
+  // writes wait for an Apply (the renderer still has the pixels before).
+  bool Opaque() const;
 
   size_t MemorySize() const override;
 
@@ -139,6 +144,8 @@ class Texture2D : public Object {
   std::vector<Change> changes_;
   mutable std::vector<Color32> level0_;  // MipLevel(0), made on demand
   mutable bool level0Current_ = false;
+  // Opaque() as worked out at a revision.
+  mutable std::optional<std::pair<std::uint64_t, bool>> opaque_;
   std::uint64_t revision_ = 0;
 };
 

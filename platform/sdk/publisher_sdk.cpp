@@ -1,5 +1,6 @@
 #include "platform/sdk/publisher_sdk.h"
 
+#include "platform/input/input.h"
 #include "platform/render/screen.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/resources.h"
@@ -91,6 +92,12 @@ void DeliverSdkEvents(Engine& engine) {
   // What handlers queue now is for the next frame.
   auto due = std::exchange(s->pending, {});
   for (auto& delivery : due) delivery();
+  // A press on the close button ends the ad now.
+  const Rect close = FullScreenAdCloseButton(*s);
+  if (close.width > 0 && Input::GetMouseButtonDown(0)) {
+    const Vector3 at = Input::MousePosition();
+    if (close.Contains({at.x, at.y})) s->closesAt = Now();
+  }
   CloseFullScreenIfDue(*s);
 }
 

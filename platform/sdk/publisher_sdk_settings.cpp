@@ -15,6 +15,15 @@ void PublisherSdkConfig::Transfer(FieldTransfer& t) {
   t.Field("interstitialSeconds", interstitialSeconds);
   t.Field("rewardedVideoSeconds", rewardedVideoSeconds);
   t.Field("interstitialLevelInterval", interstitialLevelInterval);
+  t.Field("closeButtonSeconds", closeButtonSeconds);
+  t.Field("houseAdTitle", houseAdTitle);
+  t.Field("houseAdLine", houseAdLine);
+  t.Field("houseAdPicture", houseAdPicture);
+  t.Field("houseAdCard", houseAdCard);
+  t.Field("houseAdBackground", houseAdBackground);
+  t.Field("houseAdInk", houseAdInk);
+  t.Field("houseAdAccent", houseAdAccent);
+  t.Field("houseAdShade", houseAdShade);
 }
 
 }  // namespace platform

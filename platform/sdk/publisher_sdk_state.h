@@ -49,7 +49,10 @@ class Engine;
 // Frame step 1, after the input: the deliveries queued in earlier frames,
 // and the end of a full-screen ad whose time is up.
 void DeliverSdkEvents(Engine& engine);
-// The placeholders of the banner and the full-screen ads, drawn over the UI.
+// The house ads of the banner and the full-screen ads, drawn over the UI.
 void AddSdkPlaceholders(std::vector<ScreenQuad>& out);
+// Where the showing full-screen ad's close button is, once it shows; a rectangle of
+// width 0 before then or when no full-screen ad shows.
+Rect FullScreenAdCloseButton(const PublisherSdkState& s);
 
 }  // namespace platform

@@ -8,7 +8,7 @@
 namespace platform {
 
 void RegisterSdk(Engine& engine) {
-  if (!engine.BeginModule("sdk", {"render", "input"})) return;
+  if (!engine.BeginModule("sdk", {"render", "input", "ui"})) return;
   engine.Types().Add<PublisherSdkSettings>();
   engine.AddFrameHook(FramePhase::Input, [&engine] { DeliverSdkEvents(engine); });
   ScreenOverlay::AddProvider(engine, AddSdkPlaceholders);

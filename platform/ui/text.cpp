@@ -3,6 +3,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/font.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -11,16 +12,18 @@ LIPSTICK_REGISTER(Text, "Text");
 
 Text::Text() { SetColor({50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}); }
 
-Font* Text::LoadFont(float canvasScale) const {
+Font* Text::LoadFont(int size, float canvasScale) const {
   const std::string face = fontStyle_ == FontStyle::Bold ? font_ + "-Bold" : font_;
-  return Font::Get(face, Mathf::RoundToInt(static_cast<float>(fontSize_) * canvasScale));
+  return Font::Get(face, std::max(1, Mathf::RoundToInt(static_cast<float>(size) * canvasScale)));
 }
 
-std::vector<TextLine> Text::LayoutIn(Vector2 boxPixels, Font& font) const {
+std::vector<TextLine> Text::LayoutIn(Vector2 boxPixels, Font& font, float scale) const {
   TextLayoutSettings settings;
-  settings.boxSize = boxPixels;
+  // `scale` measures a smaller size with this font's advances: the box grows instead.
+  settings.boxSize = boxPixels / scale;
   settings.alignment = alignment_;
   settings.wrap = horizontalOverflow_ == HorizontalWrapMode::Wrap;
+  settings.breakWords = !bestFit_;
   settings.truncate = verticalOverflow_ == VerticalWrapMode::Truncate;
   settings.lineHeight = font.LineHeight() * lineSpacing_;
   settings.ascent = font.Ascent();
@@ -30,20 +33,57 @@ std::vector<TextLine> Text::LayoutIn(Vector2 boxPixels, Font& font) const {
   return lines;
 }
 
+int Text::FitSize(Vector2 boxPixels, float canvasScale, Font*& font) const {
+  font = LoadFont(fontSize_, canvasScale);
+  if (!bestFit_ || font == nullptr || text_.empty()) return fontSize_;
+  // Sizes are tried with the full size's glyphs scaled down (advances and
+  // line heights scale with the size), so that few sizes are rasterised;
+  // the one chosen is then checked with its own glyphs, which hinting may
+  // make a little wider.
+  auto fits = [&](Font& measured, float scale) {
+    const auto lines = LayoutIn(boxPixels, measured, scale);
+    const float height = static_cast<float>(lines.size()) * measured.LineHeight() * lineSpacing_ * scale;
+    constexpr float kSlack = 0.5f;  // pixels
+    if (height > boxPixels.y + kSlack) return false;
+    return std::all_of(lines.begin(), lines.end(),
+                       [&](const TextLine& line) { return line.width * scale <= boxPixels.x + kSlack; });
+  };
+  Font& full = *font;
+  const int floor = std::clamp(minFontSize_, 1, fontSize_);
+  int size = fontSize_;
+  while (size > floor && !fits(full, static_cast<float>(size) / static_cast<float>(fontSize_))) --size;
+  for (; size != fontSize_; --size) {
+    Font* own = LoadFont(size, canvasScale);
+    if (own == nullptr) return fontSize_;
+    font = own;
+    if (size == floor || fits(*own, 1)) break;
+  }
+  return size;
+}
+
+int Text::FittedFontSize(float canvasScale) const {
+  const RectTransform* rect = GetRectTransform();
+  Font* font = nullptr;
+  if (rect == nullptr) return 0;
+  const int size = FitSize(rect->LocalRect().Size() * canvasScale, canvasScale, font);
+  return font != nullptr ? size : 0;
+}
+
 std::vector<TextLine> Text::Layout() const {
   const RectTransform* rect = GetRectTransform();
   const Canvas* canvas = Canvas::RootOf(GetSceneObject());
   const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
-  Font* font = rect ? LoadFont(canvasScale) : nullptr;
+  if (rect == nullptr) return {};
+  const Vector2 box = rect->LocalRect().Size() * canvasScale;
+  Font* font = nullptr;
+  FitSize(box, canvasScale, font);
   if (font == nullptr) return {};
-  return LayoutIn(rect->LocalRect().Size() * canvasScale, *font);
+  return LayoutIn(box, *font);
 }
 
 void Text::Draw(const UiDrawState& state, std::vector<ScreenQuad>& out) const {
   const Color color = DrawColor(state);
   if (text_.empty() || color.a <= 0) return;
-  Font* font = LoadFont(state.canvasScale);
-  if (font == nullptr) return;
   const Rect screen = state.frame.ScreenRect();
   // Glyphs are rasterised at the canvas's scale; the element's own scaling
   // (a popup growing in) stretches their quads.
@@ -51,6 +91,9 @@ void Text::Draw(const UiDrawState& state, std::vector<ScreenQuad>& out) const {
                         std::fabs(state.frame.scale.y / state.canvasScale)};
   if (!(stretch.x > 0) || !(stretch.y > 0)) return;
   const Vector2 box{screen.width / stretch.x, screen.height / stretch.y};
+  Font* font = nullptr;
+  FitSize(box, state.canvasScale, font);
+  if (font == nullptr) return;
   for (const TextLine& line : LayoutIn(box, *font)) {
     float penX = line.pen.x;
     for (const char32_t c : line.text) {
@@ -79,6 +122,8 @@ void Text::Transfer(FieldTransfer& t) {
   t.Field("lineSpacing", lineSpacing_);
   t.Field("horizontalOverflow", horizontalOverflow_);
   t.Field("verticalOverflow", verticalOverflow_);
+  t.Field("bestFit", bestFit_);
+  t.Field("minFontSize", minFontSize_, 1, kMaxFontSize);
 }
 
 }  // namespace platform

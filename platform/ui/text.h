@@ -2,6 +2,12 @@
 // and an alignment in the element's rectangle; it breaks at '\n' and wraps
 // at the rectangle's width. Glyphs are rasterised at the canvas's pixel size,
 // so texts stay sharp on every screen.
+//
+// With best fit on, the text fits its rectangle as a polished game's does: it
+// takes the largest size from its font size down to its smallest size at
+// which it fits the rectangle's width and height, wrapping only at word
+// breaks (never inside a word); a text that does not fit even at its
+// smallest size is drawn at that size, its long words running over.
 #pragma once
 
 #include "platform/ui/graphic.h"
@@ -39,6 +45,14 @@ class Text : public Graphic {
   void SetHorizontalOverflow(HorizontalWrapMode mode) { horizontalOverflow_ = mode; }
   VerticalWrapMode VerticalOverflow() const { return verticalOverflow_; }
   void SetVerticalOverflow(VerticalWrapMode mode) { verticalOverflow_ = mode; }
+  bool BestFit() const { return bestFit_; }
+  void SetBestFit(bool on) { bestFit_ = on; }
+  int MinFontSize() const { return minFontSize_; }
+  void SetMinFontSize(int size) { minFontSize_ = size; }
+  // The size the text is drawn at on a canvas of this scale, in canvas
+  // units: its font size, or with best fit the size that fits. 0 when the
+  // font is missing.
+  int FittedFontSize(float canvasScale) const;
 
   // The lines as drawn on the screen now, in unscaled pixels (canvas units
   // times the canvas's scale factor) relative to the rectangle's bottom
@@ -49,9 +63,11 @@ class Text : public Graphic {
   void Transfer(FieldTransfer& t) override;
 
  private:
-  // The font at this text's size on a canvas of that scale.
-  class Font* LoadFont(float canvasScale) const;
-  std::vector<TextLine> LayoutIn(Vector2 boxPixels, class Font& font) const;
+  // The font at a size (in canvas units) on a canvas of that scale.
+  class Font* LoadFont(int size, float canvasScale) const;
+  // The size to draw at and its font, for a box of that many pixels.
+  int FitSize(Vector2 boxPixels, float canvasScale, class Font*& font) const;
+  std::vector<TextLine> LayoutIn(Vector2 boxPixels, class Font& font, float scale = 1) const;
 
   std::string text_;
   std::string font_ = "DejaVuSans";
@@ -61,6 +77,8 @@ class Text : public Graphic {
   float lineSpacing_ = 1;
   HorizontalWrapMode horizontalOverflow_ = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow_ = VerticalWrapMode::Overflow;
+  bool bestFit_ = false;
+  int minFontSize_ = 10;
 };
 
 }  // namespace platform

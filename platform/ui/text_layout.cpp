@@ -22,24 +22,34 @@ std::u32string_view TrimTrailingSpaces(std::u32string_view text) {
   return text;
 }
 
-// Greedy wrapping of one paragraph: break at the last space that keeps the
-// line within `maxWidth`, or inside a word that alone is wider.
-void WrapParagraph(std::u32string_view paragraph, float maxWidth, bool wrap, const GlyphAdvance& advance,
-                   std::vector<std::u32string_view>& lines) {
+// Greedy wrapping of one paragraph: break at the last break opportunity
+// (a space, or between ideographs) that keeps the line within `maxWidth`;
+// a word that alone is wider breaks inside only when `breakWords` is set,
+// else it runs over the line's end.
+void WrapParagraph(std::u32string_view paragraph, float maxWidth, bool wrap, bool breakWords,
+                   const GlyphAdvance& advance, std::vector<std::u32string_view>& lines) {
+  constexpr size_t kNone = std::u32string_view::npos;
   size_t start = 0;
-  size_t lastSpace = std::u32string_view::npos;
+  // The last break opportunity: where the line would end, and where the next begin.
+  size_t breakEnd = kNone, breakStart = kNone;
   float width = 0;
   for (size_t i = 0; i < paragraph.size(); ++i) {
     const char32_t c = paragraph[i];
     const float step = advance(c);
     if (c == U' ') {
-      lastSpace = i;
-    } else if (wrap && i > start && width + step > maxWidth) {
-      const bool atSpace = lastSpace != std::u32string_view::npos && lastSpace >= start;
-      const size_t end = atSpace ? lastSpace : i;
-      lines.push_back(paragraph.substr(start, end - start));
-      start = atSpace ? lastSpace + 1 : i;
-      width = WidthOf(paragraph.substr(start, i - start), advance);
+      breakEnd = i, breakStart = i + 1;
+    } else {
+      if (i > start && CanBreakBetween(paragraph[i - 1], c)) breakEnd = breakStart = i;
+      if (wrap && i > start && width + step > maxWidth) {
+        const bool atBreak = breakEnd != kNone && breakEnd > start;
+        if (atBreak || breakWords) {
+          const size_t end = atBreak ? breakEnd : i;
+          lines.push_back(paragraph.substr(start, end - start));
+          start = atBreak ? breakStart : i;
+          breakEnd = breakStart = kNone;
+          width = WidthOf(paragraph.substr(start, i - start), advance);
+        }
+      }
     }
     width += step;
   }
@@ -78,6 +88,25 @@ std::u32string VisualOrder(std::u32string_view line, bool rightToLeft) {
 
 }  // namespace
 
+bool CanBreakBetween(char32_t before, char32_t after) {
+  // Ideographs, hiragana and their punctuation: Japanese and Chinese set no
+  // spaces between words. Katakana runs are words of their own (loan words
+  // and names such as エスプレッソ), kept whole.
+  auto ideographic = [](char32_t c) {
+    return (c >= 0x3000 && c <= 0x309F) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFF60);
+  };
+  // Closing marks stay with what they close; opening marks with what they open.
+  auto closing = [](char32_t c) {
+    return c == U'、' || c == U'。' || c == U'，' || c == U'．' || c == U'」' || c == U'』' || c == U'）' ||
+           c == U'！' || c == U'？' || c == U'ー' || c == U'々' || (c >= 0x3041 && c <= 0x3049 && c % 2 == 1) ||
+           c == U'っ' || c == U'ゃ' || c == U'ゅ' || c == U'ょ' || c == U'!' || c == U'?' || c == U'.' || c == U',';
+  };
+  auto opening = [](char32_t c) { return c == U'「' || c == U'『' || c == U'（'; };
+  if (before == U' ' || after == U' ') return false;  // a space is a break of its own
+  return (ideographic(before) || ideographic(after)) && !closing(after) && !opening(before);
+}
+
 std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSettings& settings,
                                  const GlyphAdvance& advance) {
   std::vector<std::u32string_view> pieces;
@@ -87,7 +116,7 @@ std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSetti
     const size_t end = text.find(U'\n', begin);
     std::u32string_view paragraph = text.substr(begin, end == std::u32string_view::npos ? end : end - begin);
     if (!paragraph.empty() && paragraph.back() == U'\r') paragraph.remove_suffix(1);
-    WrapParagraph(paragraph, settings.boxSize.x, settings.wrap, advance, pieces);
+    WrapParagraph(paragraph, settings.boxSize.x, settings.wrap, settings.breakWords, advance, pieces);
     rightToLeft.resize(pieces.size(), IsRightToLeftParagraph(paragraph));
     if (end == std::u32string_view::npos) break;
     begin = end + 1;

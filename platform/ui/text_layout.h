@@ -1,5 +1,6 @@
 // Line layout of UI texts, independent of how glyphs are drawn: breaks at
-// '\n', wraps at spaces (or inside a word longer than the width), and
+// '\n', wraps at spaces and between ideographs (and inside a word longer
+// than the width, unless that is turned off), and
 // places the lines in a box by one of nine alignments. Each line's text is
 // in the order its glyphs are drawn, left to right: right-to-left scripts
 // (Hebrew) are reordered by the Unicode bidirectional algorithm (FriBidi),
@@ -34,6 +35,8 @@ struct TextLayoutSettings {
   TextAnchor alignment = TextAnchor::UpperLeft;
   // Wrap lines wider than the box; otherwise they run over its sides.
   bool wrap = true;
+  // A word wider than the box breaks inside; otherwise it runs over its side.
+  bool breakWords = true;
   // Drop lines that do not fit in the box's height; otherwise they run over.
   bool truncate = false;
   float lineHeight = 0;
@@ -48,6 +51,12 @@ struct TextLine {
 };
 
 using GlyphAdvance = std::function<float(char32_t)>;
+
+// Whether a line may break between two characters that are not spaces: so
+// it may between ideographs and hiragana (Japanese and Chinese have no
+// spaces between words), not inside a run of letters or of katakana, nor
+// before a closing mark.
+bool CanBreakBetween(char32_t before, char32_t after);
 
 std::vector<TextLine> LayoutText(std::u32string_view text, const TextLayoutSettings& settings,
                                  const GlyphAdvance& advance);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 TEST(CheckLevelsTest, EachOfTheSevenLevelsNeedsMixingAndHasARecipeThatForgivesTiming) {
@@ -75,6 +78,28 @@ TEST(CheckLevelsTest, ALevelThatOneMoveWinsOrThatTwoMovesWinAtTheEndBreaksTheRul
   EXPECT_FALSE(twoMoves.Passes()) << "the last level must take three moves";
   level.buildIndex = 0;
   EXPECT_TRUE(app::CheckLevel(level, 7).Passes()) << "a first level may take two";
+}
+
+// A level whose best single move scores its win percentage, or one under it,
+// fills the result bar up to the win mark and then loses: it breaks the rules;
+// two under passes.
+TEST(CheckLevelsTest, ALevelWhoseBestSingleMoveIsWithinAPointOfTheWinPercentageBreaksTheRules) {
+  app::LevelInfo level;
+  level.sources = {{"Red", {200, 30, 40, 255}}, {"Blue", {20, 40, 160, 255}}};
+  level.target = LevelSearch::Replay(level.sources, {{0, 100, 0}, LevelSearch::MoveFor(1, 40)});
+  level.buildIndex = 0;
+  level.winPercentage = 90;
+  const int best = app::CheckLevel(level, 7).analysis.bestSingleScore;
+  ASSERT_LT(best, 90);
+  for (const int above : {0, 1, 2}) {
+    SCOPED_TRACE(above);
+    level.winPercentage = best + above;
+    const app::LevelCheck check = app::CheckLevel(level, 7);
+    const bool within = std::any_of(check.problems.begin(), check.problems.end(), [](const std::string& problem) {
+      return problem.find("within a point of the win percentage") != std::string::npos;
+    });
+    EXPECT_EQ(within, above <= 1);
+  }
 }
 
 // A level stage that fails to load used to leave the one before active, which

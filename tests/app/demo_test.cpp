@@ -1,7 +1,8 @@
 // The headless demo draws only the frames it reads (the result photos are
 // drawn on their own); drawn every frame, as a window is, it plays the same
-// game: the same report and the same photo files, byte for byte. Recorded,
-// its play replays to the same seven results.
+// game: the same report and the same photo files, byte for byte. Its screens
+// are named by their level, a lost one's too. Recorded, its play replays to
+// the same seven results.
 #include "app/demo.h"
 #include "app/recording.h"
 
@@ -25,7 +26,12 @@ TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
   options.assetsFolder = LIPSTICK_ASSETS_DIR;
   options.userFolder = root / "user";
   options.out = root / "drawn-when-read";
+  options.screens = true;
   ASSERT_EQ(app::RunDemo(options), 0);
+  // The lost level's screens are named by that level (the first, where the seven wins lead back to).
+  EXPECT_TRUE(std::filesystem::exists(root / "drawn-when-read" / "screens" / "level-1-lost-result.png"));
+  EXPECT_FALSE(std::filesystem::exists(root / "drawn-when-read" / "screens" / "level-0-result.png"));
+  options.screens = false;
   options.out = root / "drawn-every-frame";
   options.drawEveryFrame = true;
   ASSERT_EQ(app::RunDemo(options), 0);

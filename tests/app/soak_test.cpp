@@ -1,9 +1,11 @@
-// A short soak through the demo's player: levels follow one another in one
-// process, with the memory and the live objects reported after each.
+// Soaks through the demo's player: levels follow one another in one process,
+// with the memory and the live objects reported after each; and what the
+// game holds does not grow from level to level.
 #include "app/soak.h"
 
 #include "game/level_ui.h"
 
+#include "platform/base/system.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/stages.h"
 
@@ -61,6 +63,24 @@ TEST(SoakTest, HeapGrowthBeyondTheBoundFailsTheSoak) {
   EXPECT_FALSE(app::MemoryStayedWithin(samples.front(), samples.back(), 4u << 20));
   EXPECT_TRUE(app::MemoryStayedWithin(samples.front(), samples.back(), 64u << 20));
   EXPECT_TRUE(app::MemoryStayedWithin(samples.back(), samples.back(), 0)) << "no growth is within any bound";
+  platform::Log::SetConsoleEnabled(true);
+}
+
+TEST(SoakTest, TheHeapAfter200LevelsIsWithin5PercentOfTheHeapAfter20) {
+  if (platform::SystemInfo::HeapInUseBytes().value_or(0) == 0)
+    GTEST_SKIP() << "the allocator tells nothing of its heap here (a sanitizer's own allocator)";
+  testing_support::DamagedAssets assets;  // an undamaged copy
+  platform::Log::SetConsoleEnabled(false);
+  {
+    const auto engine = assets.MakeEngine();
+    engine->GetStages().Load(0);
+    std::vector<app::SoakSample> samples;
+    ASSERT_TRUE(app::Soak(*engine, 200, 20, [&](const app::SoakSample& s) { samples.push_back(s); }));
+    ASSERT_EQ(samples.size(), 10u);
+    const double after20 = static_cast<double>(samples.front().heapBytes);
+    const double after200 = static_cast<double>(samples.back().heapBytes);
+    EXPECT_NEAR(after200, after20, 0.05 * after20) << "heap after 20 levels " << after20 << ", after 200 " << after200;
+  }
   platform::Log::SetConsoleEnabled(true);
 }
 

@@ -84,13 +84,7 @@ class LevelFlowTest : public ::testing::Test {
   static GameControl* Control() { return SceneObject::Find("GameControl")->GetComponent<GameControl>(); }
 
   static std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& user) {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user);
     return std::make_unique<Engine>(options);
   }
 
@@ -400,8 +394,15 @@ TEST_P(ResultScreenTest, MarksTheWinOnTheBarAndFramesThePhotoAtItsOwnAspect) {
   ASSERT_TRUE(RunToNextLoad([&] {
     // Its components start in the frame after the one that shows it.
     if (!settlement || !settlement->GetSceneObject()->ActiveSelf() || ++shown < 2) return;
-    const RectTransform* mark = SceneObject::Find("WinMark")->GetComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(mark->AnchorMin().x, static_cast<float>(win + 1) / 100);
+    // The bar's fill at the win percentage stops short of the mark; one point more reaches it.
+    const Rect mark = SceneObject::Find("WinMark")->GetComponent<RectTransform>()->GetScreenRect();
+    const Rect bar = settlement->SettlementProgressBar_I_Image->GetRectTransform()->GetScreenRect();
+    const auto fillEnd = [&](int score) { return bar.x + bar.width * static_cast<float>(score) / 100; };
+    const float point = bar.width / 100;
+    EXPECT_LT(fillEnd(win), mark.x - point * 0.5f) << "a losing score stays clear of the mark";
+    EXPECT_GE(fillEnd(win + 1), mark.x - 0.01f) << "the first winning score reaches it";
+    const auto* label = SceneObject::Find("WinLabel")->GetComponent<Text>();
+    EXPECT_EQ(label->GetText(), "more than " + std::to_string(win));
     const Sprite* photo = settlement->photo->GetSprite();
     const RectTransform* frame = SceneObject::Find("PhotoFrame")->GetComponent<RectTransform>();
     const auto* fit = frame->GetComponent<PhotoFrameFit>();

@@ -27,13 +27,7 @@ using namespace platform;
 class LevelLayoutTest : public ::testing::TestWithParam<const char*> {
  protected:
   LevelLayoutTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     options.device = GetParam();
     engine_ = std::make_unique<Engine>(options);
   }
@@ -107,6 +101,12 @@ TEST_P(LevelLayoutTest, EveryTextAndButtonOfTheLevelAndItsResultScreenIsInsideTh
   Frames(30);  // the popup has shown
   EXPECT_EQ(OutsideTheSafeArea(), std::vector<std::string>{});
   EXPECT_TRUE(CoversTheScreenHeight("UnAnimRoot")) << "the result's backdrop fills the screen";
+}
+
+TEST_P(LevelLayoutTest, TheTestStagesTitleAndButtonsAreInsideTheSafeArea) {
+  engine_->GetStages().Load("SampleScene");
+  Frames(2);
+  EXPECT_EQ(OutsideTheSafeArea(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, LevelLayoutTest, ::testing::Values("iphone-x", "iphone-14", "pixel-7"));

@@ -2,6 +2,7 @@
 // every text can be drawn without a missing-glyph box, and the test stage's
 // language control switches the stage's texts at once and for later starts.
 #include "game/language_switch.h"
+#include "game/play_feedback.h"
 
 #include "libs/services/localization/language_settings.h"
 #include "libs/services/localization/localization_mgr.h"
@@ -42,12 +43,7 @@ class LocalisedContentTest : public ::testing::Test {
   }
   void Restart() {
     engine_.reset();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     engine_ = std::make_unique<platform::Engine>(options);
   }
   static const LocalizationMgr::Table& TableOf(SystemLanguage language) {
@@ -82,8 +78,9 @@ class LocalisedContentTest : public ::testing::Test {
 };
 
 TEST_F(LocalisedContentTest, EveryTableHoldsTheStagesKeysInGlyphsTheFontsHave) {
-  const std::set<std::string> used = StageKeys();
+  std::set<std::string> used = StageKeys();
   ASSERT_FALSE(used.empty());
+  used.insert(WinMark::kLabelKey);  // the game's code formats it
   Font* fonts[] = {Font::Get("DejaVuSans", 32), Font::Get("DejaVuSans-Bold", 32)};
   ASSERT_FALSE(fonts[0]->HasGlyph(0x13000));  // an Egyptian hieroglyph: neither font has it
   for (const char* name : kLanguages) {

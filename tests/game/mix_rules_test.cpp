@@ -21,13 +21,7 @@ using namespace platform;
 class MixRulesTest : public ::testing::Test {
  protected:
   MixRulesTest() {
-    testing_support::UseHeadlessDrivers();
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     engine_ = std::make_unique<platform::Engine>(options);
     player_ = std::make_unique<app::LevelPlayer>(*engine_);
   }

@@ -6,6 +6,7 @@
 #include "game/color_blend.h"
 #include "game/plate_control.h"
 #include "game/ray_point.h"
+#include "game/tool_aim.h"
 #include "support/engine_fixture.h"
 #include "support/plate_scene.h"
 
@@ -13,6 +14,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/screen.h"
 #include "platform/render/texture.h"
 #include "platform/scene/time.h"
 
@@ -92,15 +94,16 @@ TEST_F(PaletteBrushControlTest, DraggedThePotFollowsThePointerAndStampsAlongItsW
   EXPECT_FLOAT_EQ(brush->proportion, 100) << "no stamp before 0.1 s";
   // Sweep across the plate for a second: stamps at 0.1 s, then every 0.05 s.
   int frames = 0;
+  // Held with its brush a little above the pointer, at the brush's depth.
+  const float lift = ToolAim::kTipAbovePointer * static_cast<float>(Screen::Width());
   while (Time::Elapsed() - began < 1.02) {
     MoveTo({-0.5f + static_cast<float>(frames++) / 60.0f, 1, 0});
-    EXPECT_LT(
-        Vector3::Distance(pot->GetTransform()->Position(), {-0.5f + static_cast<float>(frames - 1) / 60.0f, 1, 0}),
-        1e-3f);
+    const Vector3 held = camera->ScreenToWorldPoint({pointer_.x, pointer_.y + lift, 4});
+    EXPECT_LT(Vector3::Distance(brush->GetTransform()->Position(), held), 1e-3f);
   }
   EXPECT_FLOAT_EQ(brush->proportion, 100 - 19) << "19 stamps due from 0.1 s to 1.0 s";
   const int strip = Painted();
-  // The path runs from u 0.25 to about 0.75 on row 16: painted at both ends.
+  // The stamps land under the pointer, from u 0.19 to about 0.8 on row 16: painted at both ends.
   EXPECT_NE(texture->GetPixel32(9, 16), (Color32{255, 255, 255, 255}));
   EXPECT_NE(texture->GetPixel32(23, 16), (Color32{255, 255, 255, 255}));
   EXPECT_EQ(PlateControl::oldColor(), plate) << "stamps only read the mix";

@@ -75,12 +75,7 @@ TEST_F(TestSceneTest, AProbeNamedOutOfTheFolderWritesNoSnapshotThere) {
 // The generated test stage, with the core library's TransformRotate beside AutoRotate.
 TEST(TestStage, TransformRotateSpinsAboutTheWorldsAxisOrItsOwn) {
   const auto user = testing_support::MakeTempFolder("lipstick-sample");
-  EngineOptions options;
-  options.assetsFolder = LIPSTICK_ASSETS_DIR;
-  options.userFolder = user;
-  options.clock = std::make_shared<ManualClock>();
-  options.headless = true;
-  options.modules = testing_support::SuiteModules();
+  EngineOptions options = testing_support::GameEngineOptions(user);
   {
     platform::Engine engine(options);
     engine.GetStages().Load("SampleScene");

@@ -5,6 +5,7 @@
 #include "game/tool_control.h"
 #include "game/color_blend.h"
 #include "game/plate_control.h"
+#include "game/tool_aim.h"
 #include "support/engine_fixture.h"
 #include "support/plate_scene.h"
 
@@ -14,9 +15,11 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/scene/time.h"
 
 #include <cmath>
+#include <optional>
 
 using namespace platform;
 
@@ -103,12 +106,27 @@ class ToolControlTest : public testing_support::EngineTest {
   }
 };
 
-TEST_F(ToolControlTest, DraggingFollowsThePointerAtTheStartingDepth) {
+// The tool is held with its tip a little above the pointer, at the depth the
+// tip had when the drag began, and its paint ray meets the plate under the
+// pointer: paint lands where the player aims.
+TEST_F(ToolControlTest, DraggingHoldsTheTipAboveThePointerAndAimsItsPaintUnderThePointer) {
   BeginDragTo({0.3f, 1, -0.2f});
-  const Vector3 at = tool->GetTransform()->Position();
-  EXPECT_NEAR(at.x, 0.3f, 1e-3);
-  EXPECT_NEAR(at.y, 1, 1e-3);
-  EXPECT_NEAR(at.z, -0.2f, 1e-3);
+  const Vector2 pointer = ScreenOf({0.3f, 1, -0.2f});
+  const Vector3 tip = camera->WorldToScreenPoint(tool->hitBetween->pointA->Position());
+  EXPECT_NEAR(tip.x, pointer.x, 0.01f);
+  EXPECT_NEAR(tip.y, pointer.y + ToolAim::kTipAbovePointer * static_cast<float>(Screen::Width()), 0.01f);
+  EXPECT_NEAR(tip.z, 4, 1e-3f) << "the tip's depth when the drag began";
+  // The plate's point under the pointer, past the held tool's own box; the
+  // paint ray leaves from inside that box and passes it too.
+  const auto PlateHit = [](const Ray& ray) {
+    for (const RaycastHit& hit : Physics::RaycastAll(ray))
+      if (hit.transform->GetSceneObject()->Name() == "plate") return std::optional<Vector3>(hit.point);
+    return std::optional<Vector3>();
+  };
+  const auto under = PlateHit(camera->ScreenPointToRay({pointer.x, pointer.y, 0}));
+  const auto painted = PlateHit(tool->hitBetween->PaintRay());
+  ASSERT_TRUE(under && painted);
+  EXPECT_LT(Vector3::Distance(*painted, *under), 1e-3f);
   EXPECT_TRUE(tool->hitBetween->Enabled());
   EXPECT_TRUE(tool->IsInvoking("SetColor"));
 }

@@ -33,6 +33,20 @@ inline void UseHeadlessDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 }
 
+// The options of a headless engine on the game's own assets folder, with
+// the suite's modules, on a manual clock, keeping its user files in `user`;
+// a test changes the screen or the device before it makes the engine.
+inline platform::EngineOptions GameEngineOptions(const std::filesystem::path& user) {
+  UseHeadlessDrivers();
+  platform::EngineOptions options;
+  options.assetsFolder = LIPSTICK_ASSETS_DIR;
+  options.userFolder = user;
+  options.clock = std::make_shared<platform::ManualClock>();
+  options.headless = true;
+  options.modules = SuiteModules();
+  return options;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;

@@ -41,9 +41,7 @@ class SerializableDictionary : public std::unordered_map<TKey, TValue> {
     this->clear();
     const size_t count = std::min(keys.size(), values.size());
     for (size_t i = 0; i < count; ++i)
-      if (!this->emplace(keys[i], values[i]).second)
-        platform::Log::Warning("SerializableDictionary->OnAfterDeserialize: key [{}] repeats an earlier key, ignored",
-                               i);
+      if (!this->emplace(keys[i], values[i]).second) ReportRepeatedKey(i);
   }
 
   void Transfer(platform::FieldTransfer& t) {
@@ -54,6 +52,18 @@ class SerializableDictionary : public std::unordered_map<TKey, TValue> {
   }
 
  private:
+  // Names the key where it can be printed, and always its place in the list.
+  void ReportRepeatedKey(size_t index) const {
+    if constexpr (fmt::is_formattable<TKey>::value) {
+      platform::Log::Warning(
+          "SerializableDictionary->OnAfterDeserialize: key [{}] at index [{}] repeats an earlier key, ignored",
+          keys[index], index);
+    } else {
+      platform::Log::Warning(
+          "SerializableDictionary->OnAfterDeserialize: the key at index [{}] repeats an earlier key, ignored", index);
+    }
+  }
+
   std::vector<TKey> keys;
   std::vector<TValue> values;
 };

@@ -11,6 +11,7 @@ void CommonDebugDataSettings::Transfer(platform::FieldTransfer& t) {
   t.Field("m_FPSHudStartPos", m_FPSHudStartPos);
   t.Field("m_IsNotificationTestModeEnabled", m_IsNotificationTestModeEnabled);
   t.Field("m_IsSkipInterstitialEnabled", m_IsSkipInterstitialEnabled);
+  t.Field("m_IsNoAdsEnabled", m_IsNoAdsEnabled);
   t.Field("m_IsDebugStoreMode", m_IsDebugStoreMode);
   t.Field("m_IsFlurryLogEnabled", m_IsFlurryLogEnabled);
   t.Field("m_IsDebugLogEnabled", m_IsDebugLogEnabled);
@@ -37,6 +38,7 @@ bool CommonDebugData::InGodMode() { return Switch<&Settings::GodMode>(); }
 bool CommonDebugData::SkipRVPopupEnabled() { return Switch<&Settings::IsSkipRVPopupEnabled>(); }
 bool CommonDebugData::NotificationTestModeEnabled() { return Switch<&Settings::IsNotificationTestModeEnabled>(); }
 bool CommonDebugData::SkipInterstitialEnabled() { return Switch<&Settings::IsSkipInterstitialEnabled>(); }
+bool CommonDebugData::NoAdsEnabled() { return Switch<&Settings::IsNoAdsEnabled>(); }
 bool CommonDebugData::FpsHUDEable() { return Switch<&Settings::IsFpsHudEnable>(); }
 bool CommonDebugData::FlurryEnableEnabled() { return Switch<&Settings::IsFlurryLogEnabled>(); }
 bool CommonDebugData::DebugStoreMode() { return Switch<&Settings::IsDebugStoreMode>(); }

@@ -1,7 +1,8 @@
 // CommonDebugData: the game's debug module, with switches for god mode,
 // skipping rewarded-video popups and interstitials, the notification test
 // mode, the frame-rate display and its position, the store debug mode, the
-// analytics log and the debug log. Each switch reads true only while the
+// analytics log, the debug log, and no ads at all (neither banner nor
+// interstitials). Each switch reads true only while the
 // master switch of the debug settings is on and the module's flag is set;
 // with the master switch off the module is not even looked up. The frame-rate
 // display's position is read whatever the master switch says. Without the
@@ -27,6 +28,7 @@ class CommonDebugDataSettings : public ModuleDebugDataRoot::SettingsBase {
   bool IsDebugStoreMode() const { return m_IsDebugStoreMode; }
   bool IsFlurryLogEnabled() const { return m_IsFlurryLogEnabled; }
   bool IsDebugLogEnabled() const { return m_IsDebugLogEnabled; }
+  bool IsNoAdsEnabled() const { return m_IsNoAdsEnabled; }
 
   void Transfer(platform::FieldTransfer& t);
 
@@ -40,6 +42,7 @@ class CommonDebugDataSettings : public ModuleDebugDataRoot::SettingsBase {
   bool m_IsDebugStoreMode = false;
   bool m_IsFlurryLogEnabled = false;
   bool m_IsDebugLogEnabled = false;
+  bool m_IsNoAdsEnabled = false;
 };
 
 class CommonDebugData : public ModuleDebugData<CommonDebugData, CommonDebugDataSettings> {
@@ -59,6 +62,7 @@ class CommonDebugData : public ModuleDebugData<CommonDebugData, CommonDebugDataS
   static bool FlurryEnableEnabled();
   static bool DebugStoreMode();
   static bool DebugLogEnabled();
+  static bool NoAdsEnabled();
 };
 
 }  // namespace Brenn::Core

@@ -6,9 +6,11 @@
 // provider (so the asset is also bound in the instance container), and
 // caches the record.
 //
-// A module missing from the debug settings is reported once (the error of
-// SingletonUtil::Create) and SettingsInstance() gives nullptr without searching
-// again; the settings and the cache start afresh with each engine.
+// A module missing from the debug settings gives nullptr, and every read
+// searches again (the container, then the debug settings), so that a module
+// bound later is found; the miss is reported once per engine (the error of
+// SingletonUtil::Create). The settings and the cache start afresh with each
+// engine.
 #pragma once
 
 #include "libs/core/debug/debug_settings.h"
@@ -52,7 +54,9 @@ class DebugDataOf : public Root {
     ResetWithEachEngine<&ResetStatics>();
     if (settingsInstance != nullptr && settingsOwner.Alive()) return settingsInstance;
     settingsInstance = nullptr;
-    if (reportedMissing) return nullptr;
+    // Searched on every read, so that a module bound in the container later
+    // is found; the miss is reported by the first search only.
+    if (reportedMissing && !Findable()) return nullptr;
     TData* data = Singleton::SingletonUtil::Create<TData, TProvider>();
     if (!platform::IsAlive(data)) {
       reportedMissing = true;
@@ -74,6 +78,11 @@ class DebugDataOf : public Root {
   TSettings settings = TSettings();
 
  private:
+  // What Create would find: the module bound in the container, or what the
+  // provider gives.
+  static bool Findable() {
+    return Singleton::SingletonUtil::Get<TData>() != nullptr || platform::IsAlive(TProvider().ProvideSingleton());
+  }
   static void ResetStatics() {
     settingsInstance = nullptr;
     settingsOwner = nullptr;

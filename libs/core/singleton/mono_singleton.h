@@ -17,8 +17,10 @@
 //     instance [<object>] ALREADY exists.", and its removal (deferred); no
 //     handler runs, and its destroy step does nothing.
 //   - the instance is destroyed (with its stage when IsGlobal() is false, or
-//     explicitly): OnSingletonDestroy, unbinding; Instance() then gives
-//     nothing and creates nothing until another component of the type wakes.
+//     explicitly): OnSingletonDestroy, while the instance is still registered
+//     (the container and SingletonUtil::Get find it), then unbinding;
+//     Instance() then gives nothing and creates nothing until another
+//     component of the type wakes.
 //   - the application quits: IsOnDestroying() becomes true, so nothing is
 //     created during shutdown.
 // A provider that makes nothing logs (SingletonUtil) and leaves the family
@@ -135,8 +137,13 @@ void MonoSingleton<TSingleton, TProvider>::OnDestroy() {
   // By identity: the component is already destroyed, so liveness fails.
   if (!instance.IsSet() || instance.Raw() != dynamic_cast<TSingleton*>(this)) return;
   TSingleton* self = instance.Raw();
-  SingletonUtil::CallOnDestroyIfPossible(self);
-  SingletonUtil::Unbind(self);
+  {
+    // The engine counts the component as destroyed already; for the handler
+    // it is still the registered instance, until it is unbound.
+    const InstanceContainer::DestroyingScope destroying(self);
+    SingletonUtil::CallOnDestroyIfPossible(self);
+    SingletonUtil::Unbind(self);
+  }
   instance = nullptr;
   isOnDestroying = true;
   isCreatedByProvider = false;

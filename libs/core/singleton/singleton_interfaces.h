@@ -61,7 +61,8 @@ class IMonoSingletonAwakeHandler {
 };
 
 // Told when the component singleton instance is being destroyed; it is still
-// registered then.
+// registered then: the instance container and SingletonUtil::Get give it
+// while the handler runs, although the engine counts it as destroyed.
 class IMonoSingletonDestroyHandler {
  public:
   virtual ~IMonoSingletonDestroyHandler() = default;

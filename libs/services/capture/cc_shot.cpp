@@ -8,6 +8,7 @@
 #include "platform/scene/engine.h"
 #include "platform/storage/storage.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -121,6 +122,14 @@ Texture2D* CCShot::ScaleTexture(const Texture2D* source, int targetWidth, int ta
 
 std::string CCShot::SaveTexture(const std::string& fileName, const Texture2D* texture) {
   if (!platform::IsAlive(texture)) return {};
+  // "", "." or "x/.." name the cache folder itself: writing there would put a
+  // file where the folder belongs and break every later cache write.
+  const std::filesystem::path last = std::filesystem::path(fileName).filename();
+  if (last.empty() || last == "." || last == "..") {
+    platform::Log::Warning("CCShot->SaveTexture: the name [{}] does not end in a file name; nothing is written",
+                           fileName);
+    return {};
+  }
   const auto file = platform::SafeJoin(Folders().temporaryCache, fileName);
   if (!file || !platform::SavePNG(*texture, *file)) return {};
   return file->string();

@@ -47,7 +47,8 @@ class CCShot {
 
   // Writes the texture as PNG to the temporary cache folder under
   // `fileName`; the path written, or empty (and nothing written) for a
-  // missing texture, a refused name or a failed write.
+  // missing texture, a name that does not end in a file ("", ".", "x/..",
+  // "x/"; with a warning), a refused name or a failed write.
   static std::string SaveTexture(const std::string& fileName, const platform::Texture2D* texture);
   // Writes <persistent data>/<name>.png; false when refused or failed.
   static bool SaveTextureToPersistentDataPath(const platform::Texture2D* pTargetTexture,

@@ -1,8 +1,11 @@
 #include "libs/services/data/csv_parser2.h"
 
+#include "libs/services/byte_order_mark.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 
 using Context = CsvParser2::ParserContext;
 using State = CsvParser2::ParserState;
@@ -132,6 +135,9 @@ class CsvParser2::Feeder {
   explicit Feeder(int maxColumns) : context_(maxColumns) {}
 
   void Feed(std::string_view piece) {
+    // Only the text's first bytes can be a byte-order mark; a stream's first
+    // piece is a full read, so the mark is never split.
+    if (std::exchange(atStart_, false)) piece = WithoutByteOrderMark(piece);
     const char* const end = piece.data() + piece.size();
     for (const char* at = piece.data(); at != end; ++at) {
       const char ch = *at;
@@ -175,6 +181,7 @@ class CsvParser2::Feeder {
   const State* state_ = State::LineStartState;
   bool afterCarriageReturn_ = false;
   bool lineOpen_ = false;
+  bool atStart_ = true;
 };
 
 std::vector<CsvParser2::Row> CsvParser2::Parse(std::string_view text) {

@@ -8,7 +8,8 @@
 // after a closing quote are appended and quoting resumes. Spaces are kept
 // and values stay text. Every line gives a row, an empty one a row without
 // values. The parser never fails: any text gives rows (an unterminated
-// quoted value ends at the end of the text, closed by CR LF).
+// quoted value ends at the end of the text, closed by CR LF). A UTF-8
+// byte-order mark at the start of the text is skipped.
 //
 // Transitions (action; next state):
 //   state        other char        comma          quote        end of line

@@ -85,13 +85,12 @@ class LoadTool {
   template <class T>
   static T* Instantiate(const platform::SceneObject* original, platform::Transform* parent = nullptr,
                         TransStayOption stayOption = TransStayOption::Non) {
-    platform::SceneObject* clone = Instantiate(original, parent, stayOption);
-    return clone != nullptr ? clone->GetComponent<T>() : nullptr;
+    return FirstOf<T>(Instantiate(original, parent, stayOption));
   }
   template <class T>
   static T* Instantiate(const std::string& path, platform::Transform* parent = nullptr,
                         TransStayOption stayOption = TransStayOption::Non) {
-    return Instantiate<T>(LoadTemplate(path), parent, stayOption);
+    return FirstOf<T>(Instantiate(path, parent, stayOption));
   }
 
   // As Instantiate, but a missing template gives a new, empty, active
@@ -137,6 +136,10 @@ class LoadTool {
   }
 
  private:
+  template <class T>
+  static T* FirstOf(platform::SceneObject* clone) {
+    return clone != nullptr ? clone->GetComponent<T>() : nullptr;
+  }
   static platform::SceneObject* LoadTemplate(const std::string& path);
   static void ReportMissingAsset(const platform::TypeInfo& type);
 };

@@ -1,5 +1,6 @@
 #include "libs/services/localization/localization_mgr.h"
 
+#include "libs/services/byte_order_mark.h"
 #include "libs/services/localization/language_settings.h"
 #include "libs/services/localization/localization_utils.h"
 
@@ -89,7 +90,7 @@ void LocalizationMgr::InitLocalizationData() {
   const std::string name(platform::ToString(language));
   const auto* text = platform::Resources::Current().Load<platform::TextAsset>(name);
   if (text == nullptr) return;
-  ReadTable(text->Text(), name, table);
+  ReadTable(WithoutByteOrderMark(text->Text()), name, table);
 }
 
 std::string LocalizationMgr::GetLocalization(std::string_view key) const {

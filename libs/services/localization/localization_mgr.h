@@ -9,7 +9,8 @@
 // in the value) and empty lines are skipped. A line is a key, " = ", and a
 // value that runs to the end of the line and may hold " = " itself. A key
 // given twice keeps its first value ("Same value : key _ value" is logged);
-// a line without " = " is logged with its number and skipped.
+// a line without " = " is logged with its number and skipped. A UTF-8
+// byte-order mark at the start of the text is skipped.
 //
 // A language made current later has no table until ReloadLocalization()
 // loads it (or the next start does); OnUpdateLocalization tells the views

@@ -1,8 +1,11 @@
 #include "platform/render/gl/gl_device.h"
 
+#include "platform/render/gl/driver_warm_up.h"
+
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/render/overlay_plan.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/texture.h"
@@ -72,8 +75,14 @@ bool MayReach(const DrawItem& item, const Matrix4x4& viewProjection, RectInt reg
 
 Device::~Device() { unitQuad_.Free(); }
 
+void Device::StartOpening(bool headless) {
+  if (headless) StartDriverWarmUp();
+}
+
 bool Device::Open(bool headless) {
   if (open_ || failed_) return open_;
+  // The window system and the warm-up must not start the driver at once.
+  FinishDriverWarmUp();
   std::string error;
   surface_ = OpenRenderSurface(Screen::Width(), Screen::Height(), headless, error);
   if (surface_ == nullptr) {
@@ -111,11 +120,30 @@ bool Device::Open(bool headless) {
 }
 
 Framebuffer& Device::ScreenBuffer() {
-  screen_.Ensure(std::max(1, Screen::Width()), std::max(1, Screen::Height()), kScreenDepthBits, 1);
+  const int width = std::max(1, Screen::Width()), height = std::max(1, Screen::Height());
+  // Buffers made anew hold no picture.
+  if (screen_.Width() != width || screen_.Height() != height) shown_.reset();
+  screen_.Ensure(width, height, kScreenDepthBits, 1);
   return screen_;
 }
 
+std::vector<CameraPass> Device::PassesOf(std::vector<Camera*> cameras) const {
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<CameraPass> passes;
+  for (const Camera* camera : cameras)
+    passes.push_back({camera, camera->ProjectionMatrix() * camera->WorldToCameraMatrix(), BuildDrawList(*camera)});
+  return passes;
+}
+
 void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
+  // Whatever the screen held, it now holds something else.
+  if (camera.TargetTexture() == nullptr) shown_.reset();
+  DrawPass({&camera, camera.ProjectionMatrix() * camera.WorldToCameraMatrix(), BuildDrawList(camera)}, region);
+}
+
+void Device::DrawPass(const CameraPass& pass, std::optional<RectInt> region) {
+  const Camera& camera = *pass.camera;
   const RenderTarget* target = camera.TargetTexture();
   Framebuffer* buffers = target ? targets_.Get(*target) : &ScreenBuffer();
   if (buffers == nullptr || !buffers->Exists()) return;
@@ -139,19 +167,20 @@ void Device::RenderCamera(const Camera& camera, std::optional<RectInt> region) {
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
   }
-  const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-  std::vector<DrawItem> items = BuildDrawList(camera);
-  // What cannot reach the region is not drawn at all.
-  if (region)
+  if (region) {
+    // What cannot reach the region is not drawn at all.
+    std::vector<DrawItem> items = pass.items;
     std::erase_if(items, [&](const DrawItem& item) {
-      return !MayReach(item, viewProjection, *region, buffers->Width(), buffers->Height());
+      return !MayReach(item, pass.viewProjection, *region, buffers->Width(), buffers->Height());
     });
-  DrawItems(items, viewProjection);
+    DrawItems(items, pass.viewProjection);
+  } else {
+    DrawItems(pass.items, pass.viewProjection);
+  }
   glDisable(GL_SCISSOR_TEST);
 }
 
 void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
-  program_.Use();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   for (const DrawItem& item : items) {
@@ -165,6 +194,7 @@ void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& view
       glDisable(GL_CULL_FACE);
     }
     textures_.Bind(item.texture);
+    program_.Use(item.texture != nullptr);
     program_.SetTransform(viewProjection * item.model, item.model);
     program_.SetColor(item.color);
     program_.SetUvTransform(item.uvScale, item.uvOffset);
@@ -176,18 +206,17 @@ void Device::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& view
   SetBlending(false);
 }
 
-void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
+void Device::DrawOverlay(const std::vector<OverlayPlan::Quad>& quads) {
   if (quads.empty()) return;
   Framebuffer& screen = ScreenBuffer();
   screen.BindForDrawing();
-  program_.Use();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  SetBlending(true);
   const Matrix4x4 projection =
       Matrix4x4::Ortho(0, static_cast<float>(screen.Width()), 0, static_cast<float>(screen.Height()), -1, 1);
-  program_.SetLit(false);
-  for (const ScreenQuad& quad : quads) {
+  for (const auto& [quad, opaque] : quads) {
+    // An opaque quad's colour replaces what is under it: no blending to pay for.
+    SetBlending(!opaque);
     if (quad.clip.width > 0) {
       glEnable(GL_SCISSOR_TEST);
       const int x0 = Mathf::FloorToInt(quad.clip.XMin()), y0 = Mathf::FloorToInt(quad.clip.YMin());
@@ -199,6 +228,8 @@ void Device::DrawOverlay(const std::vector<ScreenQuad>& quads) {
     const Matrix4x4 model =
         Matrix4x4::Translate({quad.rect.x, quad.rect.y, 0}) * Matrix4x4::Scale({quad.rect.width, quad.rect.height, 1});
     textures_.Bind(quad.texture);
+    program_.Use(quad.texture != nullptr);
+    program_.SetLit(false);
     program_.SetTransform(projection * model, model);
     program_.SetColor(quad.color);
     program_.SetUvTransform({quad.uv.width, quad.uv.height}, {quad.uv.x, quad.uv.y});
@@ -220,28 +251,83 @@ void Device::Present() {
   screen.BindForReading();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), Mathf::RoundToInt(view.XMin()),
-                    Mathf::RoundToInt(view.YMin()), Mathf::RoundToInt(view.XMax()), Mathf::RoundToInt(view.YMax()),
-                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  const int left = Mathf::RoundToInt(view.XMin()), bottom = Mathf::RoundToInt(view.YMin());
+  const int right = Mathf::RoundToInt(view.XMax()), top = Mathf::RoundToInt(view.YMax());
+  // The bars beside a letterboxed picture are black; a picture that fills
+  // the window needs no clear, and one at its own size no filtering.
+  if (left > 0 || bottom > 0 || right < width || top < height) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  const bool ownSize = right - left == screen.Width() && top - bottom == screen.Height();
+  glBlitFramebuffer(0, 0, screen.Width(), screen.Height(), left, bottom, right, top, GL_COLOR_BUFFER_BIT,
+                    ownSize ? GL_NEAREST : GL_LINEAR);
   surface_->Swap();
 }
 
-void Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
+void Device::DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay) {
   Framebuffer& screen = ScreenBuffer();
-  screen.BindForDrawing();
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
-  glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (const Camera* camera : cameras) RenderCamera(*camera, std::nullopt);
-  DrawOverlay(overlay);
-  Present();
+  const OverlayPlan plan = PlanOverlay(overlay, screen.Width(), screen.Height());
+  const RectInt& shown = plan.sceneRegion;
+  const bool wholeScreen = shown == RectInt{0, 0, screen.Width(), screen.Height()};
+  // The screen is cleared unless the first camera drawing into it clears
+  // all that the overlay leaves showing (or the overlay hides everything).
+  const auto first = std::find_if(passes.begin(), passes.end(),
+                                  [](const CameraPass& pass) { return pass.camera->TargetTexture() == nullptr; });
+  if (shown.height > 0 && (first == passes.end() || first->camera->clearFlags != CameraClearFlags::SolidColor)) {
+    screen.BindForDrawing();
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(kScreenClear.r, kScreenClear.g, kScreenClear.b, kScreenClear.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const CameraPass& pass : passes) {
+    if (pass.camera->TargetTexture() != nullptr) {
+      DrawPass(pass, std::nullopt);
+    } else if (shown.height > 0) {
+      DrawPass(pass, wholeScreen ? std::nullopt : std::optional(shown));
+    }
+  }
+  DrawOverlay(plan.quads);
+}
+
+bool Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) {
+  const std::vector<CameraPass> passes = PassesOf(std::move(cameras));
+  ScreenBuffer();  // a resized screen holds no picture
+  std::optional<FramePicture> picture;
+  if (std::none_of(passes.begin(), passes.end(), [](const CameraPass& pass) { return pass.camera->TargetTexture(); }))
+    picture.emplace(passes, overlay);
+  const bool unchanged = picture && shown_ && *picture == *shown_;
+  if (unchanged) {
+    // Shown again only where the window system lost it.
+    if (surface_->TakeExposed()) Present();
+  } else {
+    DrawScreen(passes, overlay);
+    shown_ = std::move(picture);
+    ++drawnFrames_;
+    surface_->TakeExposed();
+    Present();
+  }
   // GPU copies of what was destroyed this frame go now.
   Sweep();
+  return !unchanged;
+}
+
+std::optional<std::uint64_t> Device::CountFragments(std::vector<Camera*> cameras,
+                                                    const std::vector<ScreenQuad>& overlay) {
+  if (!epoxy_is_desktop_gl()) return std::nullopt;
+  const std::vector<CameraPass> passes = PassesOf(std::move(cameras));
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  DrawScreen(passes, overlay);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint64 fragments = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &fragments);
+  glDeleteQueries(1, &query);
+  // The screen holds a frame that no window has shown.
+  shown_.reset();
+  return fragments;
 }
 
 void Device::Sweep() {
@@ -284,7 +370,7 @@ void Device::Blit(const Texture2D& source, RenderTarget& destination) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   SetBlending(false);
-  program_.Use();
+  program_.Use(/*textured=*/true);
   const Matrix4x4 fill = Matrix4x4::Ortho(0, 1, 0, 1, -1, 1);
   textures_.Bind(&source, /*forCopy=*/true);
   program_.SetTransform(fill, Matrix4x4::Identity());

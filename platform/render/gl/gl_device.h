@@ -10,15 +10,18 @@
 #pragma once
 
 #include "platform/base/math.h"
+#include "platform/render/frame_picture.h"
 #include "platform/render/gl/gl_framebuffers.h"
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/gl_textures.h"
 #include "platform/render/graphics_device.h"
+#include "platform/render/overlay_plan.h"
 #include "platform/render/render_queue.h"
 #include "platform/render/render_surface.h"
 #include "platform/render/screen_overlay.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -42,8 +45,16 @@ class Device final : public GraphicsDevice {
   bool Headless() const override { return surface_->Headless(); }
   int RefreshRate() const override { return surface_->RefreshRate(); }
 
+  // Starts the GL driver on a thread of its own (headless only).
+  void StartOpening(bool headless) override;
   void RenderCamera(const Camera& camera, std::optional<RectInt> region) override;
-  void RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) override;
+  bool RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQuad>& overlay) override;
+  // The fragments counted are the samples that pass the depth test, which
+  // with early depth tests are the fragments shaded; GL ES offers only
+  // any-samples queries, so there it counts none.
+  std::optional<std::uint64_t> CountFragments(std::vector<Camera*> cameras,
+                                              const std::vector<ScreenQuad>& overlay) override;
+  std::uint64_t DrawnFrames() const override { return drawnFrames_; }
   void ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& texture, int destX, int destY) override;
   void Blit(const Texture2D& source, RenderTarget& destination) override;
   void Upload(const Texture2D& texture) override { textures_.Bind(&texture); }
@@ -53,8 +64,13 @@ class Device final : public GraphicsDevice {
 
  private:
   Framebuffer& ScreenBuffer();
+  // The cameras by depth, each with what it draws now.
+  std::vector<CameraPass> PassesOf(std::vector<Camera*> cameras) const;
+  // Clears the screen and draws the passes and the overlay into it.
+  void DrawScreen(const std::vector<CameraPass>& passes, const std::vector<ScreenQuad>& overlay);
+  void DrawPass(const CameraPass& pass, std::optional<RectInt> region);
   void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
-  void DrawOverlay(const std::vector<ScreenQuad>& quads);
+  void DrawOverlay(const std::vector<OverlayPlan::Quad>& quads);
   void Present();
 
   // The window system's; it outlives the device, so the caches below free
@@ -66,6 +82,11 @@ class Device final : public GraphicsDevice {
   TargetCache targets_;
   Framebuffer screen_;
   GpuMesh unitQuad_;
+  // The picture the screen holds; none when it holds something else (a
+  // camera drawn on its own, a frame with cameras drawing into targets,
+  // which may also be drawn outside the frame).
+  std::optional<FramePicture> shown_;
+  std::uint64_t drawnFrames_ = 0;
   bool open_ = false;
   bool failed_ = false;
 };

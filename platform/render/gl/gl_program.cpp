@@ -4,6 +4,10 @@ namespace platform::gl {
 
 namespace {
 
+// Lighting is worked out at the vertices (Gouraud): one diffuse light over
+// smooth, finely divided meshes looks the same as per fragment at the sizes
+// the game draws them, and the fragments, which a software renderer pays for
+// one by one, only sample and multiply.
 constexpr const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,30 +15,39 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModelViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uUvTransform;
-out vec3 vNormal;
+uniform bool uLit;
+uniform vec3 uLightDirection;
+out float vLight;
 out vec2 vUv;
 void main() {
   gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-  vNormal = uNormalMatrix * aNormal;
+  vLight = 1.0;
+  if (uLit) {
+    float diffuse = max(dot(normalize(uNormalMatrix * aNormal), uLightDirection), 0.0);
+    vLight = min(0.45 + 0.65 * diffuse, 1.0);
+  }
   vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 }
 )";
 
-constexpr const char* kFragmentSource = R"(#version 330 core
-in vec3 vNormal;
+constexpr const char* kTexturedSource = R"(#version 330 core
+in float vLight;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
-uniform bool uLit;
-uniform vec3 uLightDirection;
 out vec4 fragColor;
 void main() {
   vec4 color = texture(uTexture, vUv) * uColor;
-  if (uLit) {
-    float diffuse = max(dot(normalize(vNormal), uLightDirection), 0.0);
-    color.rgb *= min(0.45 + 0.65 * diffuse, 1.0);
-  }
-  fragColor = color;
+  fragColor = vec4(color.rgb * vLight, color.a);
+}
+)";
+
+constexpr const char* kPlainSource = R"(#version 330 core
+in float vLight;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(uColor.rgb * vLight, uColor.a);
 }
 )";
 
@@ -59,62 +72,68 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
 }  // namespace
 
 DrawProgram::~DrawProgram() {
-  if (program_ != 0) glDeleteProgram(program_);
+  for (const Variant* variant : {&textured_, &plain_})
+    if (variant->program != 0) glDeleteProgram(variant->program);
 }
 
 bool DrawProgram::Build(std::string& error) {
+  return BuildVariant(textured_, kTexturedSource, error) && BuildVariant(plain_, kPlainSource, error);
+}
+
+bool DrawProgram::BuildVariant(Variant& variant, const char* fragmentSource, std::string& error) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource, error);
   if (vertex == 0) return false;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vertex);
-  glAttachShader(program_, fragment);
-  glLinkProgram(program_);
+  const GLuint program = variant.program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
   GLint ok = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (ok != GL_TRUE) {
     char log[1024] = {};
-    glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     error = log;
     return false;
   }
-  mvp_ = glGetUniformLocation(program_, "uModelViewProjection");
-  normalMatrix_ = glGetUniformLocation(program_, "uNormalMatrix");
-  color_ = glGetUniformLocation(program_, "uColor");
-  uvTransform_ = glGetUniformLocation(program_, "uUvTransform");
-  lit_ = glGetUniformLocation(program_, "uLit");
-  lightDirection_ = glGetUniformLocation(program_, "uLightDirection");
-  texture_ = glGetUniformLocation(program_, "uTexture");
-  glUseProgram(program_);
+  variant.mvp = glGetUniformLocation(program, "uModelViewProjection");
+  variant.normalMatrix = glGetUniformLocation(program, "uNormalMatrix");
+  variant.color = glGetUniformLocation(program, "uColor");
+  variant.uvTransform = glGetUniformLocation(program, "uUvTransform");
+  variant.lit = glGetUniformLocation(program, "uLit");
+  glUseProgram(program);
   const Vector3 light = kLightDirection.Normalized();
-  glUniform3f(lightDirection_, light.x, light.y, light.z);
-  glUniform1i(texture_, 0);
+  glUniform3f(glGetUniformLocation(program, "uLightDirection"), light.x, light.y, light.z);
+  glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
   return true;
 }
 
-void DrawProgram::Use() const { glUseProgram(program_); }
+void DrawProgram::Use(bool textured) {
+  current_ = textured ? &textured_ : &plain_;
+  glUseProgram(current_->program);
+}
 
 void DrawProgram::SetTransform(const Matrix4x4& modelViewProjection, const Matrix4x4& model) const {
-  glUniformMatrix4fv(mvp_, 1, GL_FALSE, modelViewProjection.m);
+  glUniformMatrix4fv(current_->mvp, 1, GL_FALSE, modelViewProjection.m);
   // The inverse transpose keeps normals perpendicular under non-uniform scale.
   const Matrix4x4 normal = model.Inverse().Transpose();
   const float upperLeft[9] = {normal(0, 0), normal(1, 0), normal(2, 0), normal(0, 1), normal(1, 1),
                               normal(2, 1), normal(0, 2), normal(1, 2), normal(2, 2)};
-  glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, upperLeft);
+  glUniformMatrix3fv(current_->normalMatrix, 1, GL_FALSE, upperLeft);
 }
 
-void DrawProgram::SetColor(Color color) const { glUniform4f(color_, color.r, color.g, color.b, color.a); }
+void DrawProgram::SetColor(Color color) const { glUniform4f(current_->color, color.r, color.g, color.b, color.a); }
 
 void DrawProgram::SetUvTransform(Vector2 scale, Vector2 offset) const {
-  glUniform4f(uvTransform_, scale.x, scale.y, offset.x, offset.y);
+  glUniform4f(current_->uvTransform, scale.x, scale.y, offset.x, offset.y);
 }
 
-void DrawProgram::SetLit(bool lit) const { glUniform1i(lit_, lit ? 1 : 0); }
+void DrawProgram::SetLit(bool lit) const { glUniform1i(current_->lit, lit ? 1 : 0); }
 
 }  // namespace platform::gl

@@ -1,7 +1,10 @@
-// The one shader program every draw uses: position, normal and texture
+// The shader program every draw uses: position, normal and texture
 // coordinate in; texture x colour out, optionally lit by one directional
-// light plus ambient. Unlit, transparent (unlit with blending), sprites, the
-// overlay and copies are all this program with lighting off.
+// light plus ambient (worked out per vertex). Unlit, transparent (unlit with
+// blending), sprites, the overlay and copies are all this program with
+// lighting off. It comes in two variants with the same uniforms: one samples
+// the texture, the other (for draws without one) leaves the sampling out,
+// which is most of a fragment's cost on a software renderer.
 #pragma once
 
 #include "platform/base/math.h"
@@ -24,9 +27,11 @@ class DrawProgram {
   DrawProgram(const DrawProgram&) = delete;
   DrawProgram& operator=(const DrawProgram&) = delete;
 
-  // Compiles and links; false with `error` set.
+  // Compiles and links both variants; false with `error` set.
   bool Build(std::string& error);
-  void Use() const;
+  // Makes the variant current that samples the texture, or the one that
+  // does not; the setters below set the current one's uniforms.
+  void Use(bool textured);
 
   // `model` gives the normal matrix; the texture unit is 0.
   void SetTransform(const Matrix4x4& modelViewProjection, const Matrix4x4& model) const;
@@ -36,8 +41,14 @@ class DrawProgram {
   void SetLit(bool lit) const;
 
  private:
-  GLuint program_ = 0;
-  GLint mvp_ = -1, normalMatrix_ = -1, color_ = -1, uvTransform_ = -1, lit_ = -1, lightDirection_ = -1, texture_ = -1;
+  struct Variant {
+    GLuint program = 0;
+    GLint mvp = -1, normalMatrix = -1, color = -1, uvTransform = -1, lit = -1;
+  };
+  static bool BuildVariant(Variant& variant, const char* fragmentSource, std::string& error);
+
+  Variant textured_, plain_;
+  const Variant* current_ = &textured_;
 };
 
 }  // namespace platform::gl

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -48,6 +50,12 @@ int ButtonFromSdl(Uint8 button) {
     case SDL_BUTTON_MIDDLE: return 2;
     default: return -1;
   }
+}
+
+// SDL's video drivers that draw nowhere a person sees.
+bool ShowsWindows(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return !name.empty() && name != "offscreen" && name != "dummy" && name != "evdev";
 }
 
 // The headless surface and context are made once per process and kept for
@@ -90,6 +98,13 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
     return false;
   }
   videoStarted_ = true;
+  // Without a display SDL falls back to a driver that shows nothing; a
+  // window nobody sees would run until it is killed.
+  if (!headless && !ShowsWindows(SDL_GetCurrentVideoDriver())) {
+    error = std::string("there is no display to open a window on (SDL's video driver is '") +
+            SDL_GetCurrentVideoDriver() + "'; set DISPLAY or WAYLAND_DISPLAY)";
+    return false;
+  }
   host::RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -154,6 +169,8 @@ void SdlWindow::FollowWithScreen(int designWidth, int designHeight, bool exactAs
   Screen::SetHostSafeArea(mapping.SafeArea(insets.top, insets.right, insets.bottom, insets.left));
 }
 
+bool SdlWindow::TakeExposed() { return std::exchange(exposed_, false); }
+
 void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight) {
   int windowWidth = 1, windowHeight = 1;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
@@ -167,6 +184,15 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out, int screenWidth, int sc
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT: out.push_back(InputEvent::QuitRequest()); break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: exposed_ = true; break;
+          default: break;
+        }
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         const Key key = KeyFromSdl(event.key.keysym.sym);

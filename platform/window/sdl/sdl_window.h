@@ -43,6 +43,7 @@ class SdlWindow final : public RenderSurface {
   // Gives the screen the window's drawable size as FollowingScreenSize
   // narrows it for the design screen, and the safe area the host leaves.
   void FollowWithScreen(int designWidth, int designHeight, bool exactAspect);
+  bool TakeExposed() override;
   // Appends the pending window-system events as engine input events, with
   // positions mapped onto a screen of the given size.
   void PollEvents(std::vector<InputEvent>& out, int screenWidth, int screenHeight);
@@ -54,6 +55,7 @@ class SdlWindow final : public RenderSurface {
   bool videoStarted_ = false;
   bool shared_ = false;  // the process-wide headless surface: never closed
   bool shown_ = false;   // a frame has been swapped onto the window
+  bool exposed_ = false;
 };
 
 }  // namespace platform

@@ -87,6 +87,9 @@ TEST_F(AdsManagerTest, AnInterstitialNotAllowedOrNotReadyLetsTheCallerGoOnAtOnce
     EXPECT_EQ(continued, 1);
   }
   AdsManager::ShowInterstitials("LevelEnd", nullptr, nullptr);  // no callback: nothing to call
+  int asked = 0;
+  AdsManager::ShowInterstitials("LevelEnd", nullptr, [&] { return ++asked > 0; });
+  EXPECT_EQ(asked, 1) << "the conditions are asked first, whether one is ready or not";
 }
 
 TEST_F(AdsManagerTest, ARewardedRequestFromTheFacadeListensAtOnceAndStopsAfterASuccessfulView) {

@@ -1,5 +1,6 @@
 // The banner area: the backdrop sized to the SDK's banner at two screen
-// sizes, the one controller across stage loads, a controller below a root,
+// sizes, the one controller across stage loads, a controller below a root
+// (its canvas survives and the backdrop is drawn),
 // the editor's start, and the banner safe area on a notched phone, in the
 // editor's simulation and on rotation.
 #include "support/engine_fixture.h"
@@ -8,7 +9,9 @@
 #include "libs/ads/banner_safe_area.h"
 
 #include "platform/base/system.h"
+#include "platform/render/graphics.h"
 #include "platform/render/screen.h"
+#include "platform/render/texture.h"
 #include "platform/scene/stages.h"
 #include "platform/sdk/publisher_sdk.h"
 #include "platform/ui/ui.h"
@@ -83,9 +86,11 @@ TEST_F(BannerAreaTest, TheBackdropTakesTheBannerHeightInCanvasUnitsAtTwoScreenSi
     Screen::SetSize(c.screenWidth, c.screenHeight);
     log_.Clear();
     Backdrop().GetSceneObject()->SetActive(false);
+    Backdrop().SetSizeDelta({12, 0});
+    Backdrop().SetAnchoredPosition({-4, 0});
     OrvoBanners::StatusChangeEvent().Invoke(c.reported);
-    EXPECT_EQ(Backdrop().SizeDelta().y, c.height);
-    EXPECT_EQ(Backdrop().AnchoredPosition().y, c.y);
+    EXPECT_EQ(Backdrop().SizeDelta(), (Vector2{12, c.height})) << "the width is the backdrop's own";
+    EXPECT_EQ(Backdrop().AnchoredPosition(), (Vector2{-4, c.y}));
     EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf()) << "activated whatever the height";
     EXPECT_EQ(BannerBackgroundController::backgroundLastHeight, c.reported);
     const auto messages = log_.Messages(LogLevel::Info);
@@ -137,23 +142,45 @@ TEST_F(BannerAreaTest, OneControllerSurvivesStageLoadsAndALaterOneShowsTheLastHe
   EXPECT_TRUE(Backdrop().GetSceneObject()->ActiveSelf());
 }
 
-TEST_F(BannerAreaTest, AControllerBelowARootKeepsOnlyItselfAcrossStageLoads) {
-  // Stage files are read at each load.
-  WriteStage("One", R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-      {"name": "Holder", "components": [{"type": "RectTransform"},
-          {"type": "BannerBackgroundController", "backgroundImage": {"ref": "backdrop"}}],
-       "children": [{"name": "Backdrop", "id": "backdrop", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
-      {"name": "Title", "components": [{"type": "RectTransform"}]}]}]})");
+// The colour of the screen at a pixel, as drawn.
+Color32 ScreenPixel(int x, int y) {
+  auto* pixel = New<Texture2D>(1, 1, TextureFormat::RGBA32);
+  Graphics::ReadPixels(nullptr, {x, y, 1, 1}, *pixel, 0, 0);
+  return pixel->GetPixel32(0, 0);
+}
+
+TEST_F(BannerAreaTest, AControllerBelowARootKeepsItsCanvasAndItsBackdropIsDrawnAfterStageLoads) {
+  // Stage files are read at each load. The banner canvas sits below a root of
+  // the stage, the controller below the canvas.
+  WriteStage("One", R"({"objects": [{"name": "UI", "children": [
+      {"name": "BannerCanvas", "components": [{"type": "Canvas", "match": 0}], "children": [
+        {"name": "Holder", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "BannerBackgroundController", "backgroundImage": {"ref": "backdrop"}}],
+         "children": [{"name": "Backdrop", "id": "backdrop", "active": false, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0, 1, 0, 1]}]}]}]},
+      {"name": "Title"}]}]})");
+  Screen::SetSize(1080, 2340);  // 1.5 screen pixels per canvas unit
   Engine().GetStages().Load(0);
   Log::SetConsoleEnabled(false);
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Background Controller :: Awake:: [Holder] sits below [Canvas]"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning,
+                            "Background Controller :: Awake:: [Holder] sits below [UI]; its canvas [BannerCanvas] "
+                            "moves to the top level"));
+  OrvoBanners::StatusChangeEvent().Invoke(150);  // 100 units: the backdrop spans -15 to 165 screen pixels
   Engine().GetStages().Load(1);
   Frames(1);
   Log::SetConsoleEnabled(true);
   ASSERT_TRUE(BannerBackgroundController::Instance);
-  EXPECT_EQ(BannerBackgroundController::Instance->GetSceneObject()->Name(), "Holder");
-  EXPECT_EQ(SceneObject::Find("Canvas"), nullptr) << "the stage's canvas went with its stage";
+  const Transform* holder = BannerBackgroundController::Instance->GetTransform();
+  ASSERT_NE(holder->Parent(), nullptr);
+  EXPECT_EQ(holder->Parent()->GetSceneObject()->Name(), "BannerCanvas") << "still under its canvas";
+  EXPECT_EQ(holder->Parent()->Parent(), nullptr);
+  EXPECT_EQ(SceneObject::Find("UI"), nullptr) << "the rest of the root went with its stage";
   EXPECT_EQ(SceneObject::Find("Title"), nullptr);
+  EXPECT_EQ(Backdrop().SizeDelta().y, 120);
+  EXPECT_EQ(ScreenPixel(540, 150), (Color32{0, 255, 0, 255})) << "the backdrop is drawn";
+  EXPECT_NE(ScreenPixel(540, 180), (Color32{0, 255, 0, 255})) << "and ends 10 units above the banner";
 }
 
 TEST_F(BannerAreaTest, InTheEditorTheBackdropStartsShownAtHeightZero) {
@@ -201,6 +228,22 @@ TEST_F(BannerAreaTest, TheEditorSimulatesTheIphoneXSafeArea) {
   EXPECT_NEAR(area->Panel()->AnchorMin().y, 0.04187192f, 1e-6f);
   EXPECT_NEAR(area->Panel()->AnchorMax().x, 1, 1e-6f);
   EXPECT_NEAR(area->Panel()->AnchorMax().y, 0.9458128f, 1e-6f);
+}
+
+TEST_F(BannerAreaTest, TheEditorSimulatesTheLandscapeSafeAreaUnlessTheScreenIsTallerThanWide) {
+  SystemInfo::SetEditor(true);
+  BannerSafeArea::Sim = BannerSafeArea::SimDevice::iPhoneX;
+  Screen::SetSize(1000, 1000);  // a square screen is not portrait
+  Engine().GetStages().Load(0);
+  auto* area = SceneObject::Find("BannerArea")->GetComponent<BannerSafeArea>();
+  const Rect applied = area->LastSafeArea();
+  EXPECT_NEAR(applied.x, 1000 * 132.0f / 2436, 1e-3f);
+  EXPECT_NEAR(applied.y, 1000 * 63.0f / 1125, 1e-3f);
+  EXPECT_NEAR(applied.width, 1000 * 2172.0f / 2436, 1e-3f);
+  EXPECT_NEAR(applied.height, 1000 * 1062.0f / 1125, 1e-3f);
+  SystemInfo::SetEditor(false);
+  Frames(1);
+  EXPECT_EQ(area->LastSafeArea(), Screen::SafeArea()) << "outside the editor, the device's own";
 }
 
 TEST_F(BannerAreaTest, ASafeAreaOfNothingIsNeverApplied) {

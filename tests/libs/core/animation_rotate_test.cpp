@@ -15,9 +15,9 @@ using platform::Vector3;
 
 namespace {
 
-// Rises 2 units over a second, at a steady rate.
+// Rises 1 unit a second for 2 seconds: normalised time and seconds differ.
 const char* kRise =
-    R"({"length": 1, "curves": [{"property": "localPosition.y", "keys": [[0, 0, 2, 2], [1, 2, 2, 2]]}]})";
+    R"({"length": 2, "curves": [{"property": "localPosition.y", "keys": [[0, 0, 1, 1], [2, 2, 1, 1]]}]})";
 const char* kLift = R"({"parameters": [], "layers": [{"states": [
   {"name": "idle", "length": 1, "loop": true},
   {"name": "lift", "clip": {"resource": "anim/rise"}}]}]})";
@@ -48,9 +48,9 @@ TEST_F(AnimationUtilTest, SamplingALegacyClipPosesAtOnceAndLeavesTheStateStill) 
   anim->SetPlayAutomatically(false);
   anim->SetClip(Rise());
   AnimationUtil::Sample(anim, 0.25f, "", true);
-  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 0.5f, 1e-4f);
-  AnimationExtensions::Sample(*anim, 0.75f, "rise");
-  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 1.5f, 1e-4f);
+  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 0.5f, 1e-4f) << "a quarter of the clip";
+  AnimationExtensions::Sample(*anim, 1.5f, "rise");
+  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 1.5f, 1e-4f) << "seconds";
   EXPECT_FALSE(anim->GetState("rise")->Enabled());
   Frames(3);
   EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 1.5f, 1e-4f) << "disabled again: it does not advance";
@@ -64,9 +64,10 @@ TEST_F(AnimationUtilTest, SamplingAnAnimatorPosesTheMiddleOfAStateAtOnce) {
       platform::Resources::Current().Load<platform::AnimatorController>("anim/lift"));
   AnimationUtil::Sample(animator, 0.5f, "lift", true);
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("lift"));
-  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 1.0f, 1e-4f) << "without waiting for the next frame";
+  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 1.0f, 1e-4f)
+      << "the middle, without waiting for the next frame";
   AnimationExtensions::Sample(*animator, 0.25f, "lift");
-  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 0.5f, 1e-4f) << "seconds";
+  EXPECT_NEAR(object->GetTransform()->LocalPosition().y, 0.25f, 1e-4f) << "seconds";
 }
 
 class TransformRotateTest : public testing_support::EngineTest {

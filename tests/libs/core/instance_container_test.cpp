@@ -94,6 +94,10 @@ TEST_F(InstanceContainerTest, UnbindingTouchesOnlyWhatTheInstanceHolds) {
   InstanceContainer::Bind<IService>(b);
   InstanceContainer::Unbind<IService>(a);
   EXPECT_EQ(InstanceContainer::Get<IService>(), static_cast<IService*>(b.get())) << "held by another instance";
+  InstanceContainer::Bind(a);  // now with an entry of its own
+  InstanceContainer::Unbind<IService>(a);
+  EXPECT_EQ(InstanceContainer::Get<IService>(), static_cast<IService*>(b.get())) << "still b's";
+  EXPECT_EQ(InstanceContainer::TypesOf(a), Types{typeid(Service)});
 
   InstanceContainer::Bind<IOther>(b);
   InstanceContainer::UnbindAll(b);

@@ -76,6 +76,21 @@ TEST_F(RayUtilTest, PlanesAreCrossedInFrontOfTheOriginOrBehindIt) {
   ExpectNear(RayUtil::GetWorldPosByZ(camera, Centre(), 0), Vector3::Zero());
 }
 
+TEST_F(RayUtilTest, TheCameraFormsCrossTheirOwnPlaneOnTheRayThroughTheScreenPoint) {
+  const Vector3 point{100, 900, 0};  // off the centre, so the ray leans on every axis
+  const Ray ray = RayUtil::GetRayByScreenPos(camera, point);
+  ASSERT_TRUE(ray.direction.x != 0 && ray.direction.y != 0 && ray.direction.z != 0);
+  const Vector3 byX = RayUtil::GetWorldPosByX(camera, point, -1);
+  const Vector3 byY = RayUtil::GetWorldPosByY(camera, point, 2);
+  const Vector3 byZ = RayUtil::GetWorldPosByZ(camera, point, 3);
+  EXPECT_NEAR(byX.x, -1, 1e-4f);
+  EXPECT_NEAR(byY.y, 2, 1e-4f);
+  EXPECT_NEAR(byZ.z, 3, 1e-4f);
+  ExpectNear(byX, RayUtil::GetWorldPosByX(ray, -1));
+  ExpectNear(byY, RayUtil::GetWorldPosByY(ray, 2));
+  ExpectNear(byZ, RayUtil::GetWorldPosByZ(ray, 3));
+}
+
 TEST_F(RayUtilTest, AMissingCameraIsLoggedAndHitsNothing) {
   platform::Log::SetConsoleEnabled(false);
   Box("box", {0, 0, 0});

@@ -37,6 +37,49 @@ TEST_F(TransformUtilTest, OneCoordinateChangesAndTheOthersStay) {
   EXPECT_EQ(t->Position(), (Vector3{5, 10, 3}));
 }
 
+TEST_F(TransformUtilTest, EachCoordinateSetterWritesItsOwnAxisInItsOwnSpace) {
+  // Under a parent at (100, 200, 300) scaled by 2, the child at local (1, 2, 3)
+  // stands at world (102, 204, 306): a world change of 7 is a local one of 3.5.
+  using Util = TransformUtil;
+  using Ext = TransformExtensions;
+  struct Case {
+    const char* name;
+    void (*util)(Transform*, float);
+    void (*extension)(Transform&, float);
+    Vector3 local;  // after the operation with 7
+  };
+  const Case cases[] = {
+      {"SetPosX", Util::SetPosX, Ext::SetPosX, {-46.5f, 2, 3}},
+      {"SetPosY", Util::SetPosY, Ext::SetPosY, {1, -96.5f, 3}},
+      {"SetPosZ", Util::SetPosZ, Ext::SetPosZ, {1, 2, -146.5f}},
+      {"SetLocalPosX", Util::SetLocalPosX, Ext::SetLocalPosX, {7, 2, 3}},
+      {"SetLocalPosY", Util::SetLocalPosY, Ext::SetLocalPosY, {1, 7, 3}},
+      {"SetLocalPosZ", Util::SetLocalPosZ, Ext::SetLocalPosZ, {1, 2, 7}},
+      {"AddPosX", Util::AddPosX, Ext::AddPosX, {4.5f, 2, 3}},
+      {"AddPosY", Util::AddPosY, Ext::AddPosY, {1, 5.5f, 3}},
+      {"AddPosZ", Util::AddPosZ, Ext::AddPosZ, {1, 2, 6.5f}},
+      {"AddLocalPosX", Util::AddLocalPosX, Ext::AddLocalPosX, {8, 2, 3}},
+      {"AddLocalPosY", Util::AddLocalPosY, Ext::AddLocalPosY, {1, 9, 3}},
+      {"AddLocalPosZ", Util::AddLocalPosZ, Ext::AddLocalPosZ, {1, 2, 10}},
+  };
+  Transform* parent = Make("parent");
+  parent->SetPosition({100, 200, 300});
+  parent->SetLocalScale({2, 2, 2});
+  Transform* t = Make("t", parent);
+  for (const Case& c : cases) {
+    for (const bool extension : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (extension ? " (extension form)" : ""));
+      t->SetLocalPosition({1, 2, 3});
+      if (extension) {
+        c.extension(*t, 7);
+      } else {
+        c.util(t, 7);
+      }
+      EXPECT_EQ(t->LocalPosition(), c.local);
+    }
+  }
+}
+
 TEST_F(TransformUtilTest, ResetAndReparentFollowThePlacementRule) {
   Transform* parent = Make("parent");
   parent->SetPosition({10, 0, 0});
@@ -50,6 +93,28 @@ TEST_F(TransformUtilTest, ResetAndReparentFollowThePlacementRule) {
   TransformUtil::SetParent(t, parent, static_cast<TransformUtil::StayOption>(5));
   EXPECT_EQ(t->Position(), (Vector3{10, 0, 0}));
   EXPECT_EQ(t->LocalScale(), Vector3::One());
+}
+
+TEST_F(TransformUtilTest, ResetClearsTheLocalPositionRotationAndScaleInBothForms) {
+  Transform* parent = Make("parent");
+  parent->SetPosition({5, 5, 5});
+  parent->SetLocalEulerAngles({0, 90, 0});
+  Transform* t = Make("t", parent);
+  for (const bool extension : {false, true}) {
+    SCOPED_TRACE(extension ? "extension form" : "TransformUtil");
+    t->SetLocalPosition({1, 2, 3});
+    t->SetLocalEulerAngles({10, 20, 30});
+    t->SetLocalScale({3, 3, 3});
+    if (extension) {
+      TransformExtensions::Reset(*t);
+    } else {
+      TransformUtil::Reset(t);
+    }
+    EXPECT_EQ(t->LocalPosition(), Vector3::Zero());
+    EXPECT_EQ(t->LocalRotation(), platform::Quaternion::Identity());
+    EXPECT_EQ(t->LocalScale(), Vector3::One());
+    EXPECT_EQ(t->Position(), (Vector3{5, 5, 5})) << "local values: the parent's placement stays";
+  }
 }
 
 TEST_F(TransformUtilTest, ChildrenAreRemovedAtTheEndOfTheFrame) {

@@ -116,6 +116,25 @@ TEST_F(LongPressTest, AHeldPressFiresOnceTwoTicksAfterTheThresholdAndItsReleaseI
   EXPECT_EQ(events_, (std::vector<std::string>{"down", "up", "click"}));
 }
 
+TEST_F(LongPressTest, AtFramesExactInBinaryAPressOfExactlyTheThresholdIsNotYetLong) {
+  // 1/64 s frames add up without rounding: after 64 ticks exactly one second
+  // has passed, which is not more than the threshold; the 65th tick passes it,
+  // and the long press fires two ticks after that.
+  constexpr float kExactFrame = 1.0f / 64;
+  Input::Queue(InputEvent::PointerDown(kInside));
+  Engine().RunFrames(1, kExactFrame);
+  Engine().RunFrames(64, kExactFrame);
+  EXPECT_FALSE(trigger_->LongPressTriggered());
+  Engine().RunFrames(1, kExactFrame);
+  EXPECT_TRUE(trigger_->LongPressTriggered());
+  Engine().RunFrames(1, kExactFrame);
+  EXPECT_EQ(events_, (std::vector<std::string>{"down"}));
+  Engine().RunFrames(1, kExactFrame);
+  EXPECT_EQ(events_, (std::vector<std::string>{"down", "long"}));
+  Engine().RunFrames(64, kExactFrame);
+  EXPECT_EQ(events_, (std::vector<std::string>{"down", "long"})) << "once per press";
+}
+
 TEST_F(LongPressTest, APressReleasedBetweenTheThresholdAndTheLongPressNeverFiresOrClicks) {
   Press();
   Hold(61);

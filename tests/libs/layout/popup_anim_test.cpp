@@ -130,6 +130,15 @@ TEST_F(PopupAnimTest, AHideShrinksAndFadesFromWhereTheLayersAreAndBlocksRaysAgai
   EXPECT_TRUE(popupObject_->ActiveSelf()) << "hiding leaves the popup active";
 }
 
+TEST_F(PopupAnimTest, TheDefaultHideFadesWithQuadOutAndShrinksWithBackIn) {
+  popup_->HideUI(nullptr);
+  Frames(6);  // 0.1 s: half the fade, two sevenths of the scale
+  EXPECT_NEAR(content_->Alpha(), 1 - Evaluate(Ease::OutQuad, 0.5f), 1e-3f);
+  EXPECT_NEAR(backdrop_->Alpha(), 1 - Evaluate(Ease::OutQuad, 0.5f), 1e-3f);
+  EXPECT_NEAR(ContentScale(), 1 - Evaluate(Ease::InBack, 0.1f / 0.35f), 1e-3f);
+  EXPECT_GT(ContentScale(), 1) << "back-in swells before it shrinks";
+}
+
 TEST_F(PopupAnimTest, AHideDuringAShowCancelsTheShowsEnd) {
   int shown = 0, hidden = 0;
   popup_->ShowUis(Count(shown));

@@ -186,6 +186,53 @@ TEST_F(SafeAreaTest, AContinuousFitterStartsEachFitFromTheAuthoredAnchorsAndItsA
   ExpectAnchors(Rect(background), {0, 0}, {1, 1});
 }
 
+TEST_F(SafeAreaTest, EachSideFollowsItsOwnEdgeOfASafeAreaInsetOnAllFour) {
+  // Insets of 60, 40, 100 and 200 px on the left, right, bottom and top.
+  Screen::SetDevice(DeviceProfile{"inset", 1080, 2340, platform::Rect{60, 100, 980, 2040}});
+  using F = SafeAreaFitter;
+  const Vector2 authoredMin{0.25f, 0.25f}, authoredMax{0.75f, 0.75f};
+  struct Case {
+    const char* side;
+    int fitMode;
+    Vector2 min, max;
+  };
+  const Case cases[] = {
+      {"left", F::Left, {60.0f / 1080, 0.25f}, authoredMax},
+      {"right", F::Right, authoredMin, {1040.0f / 1080, 0.75f}},
+      {"bottom", F::Bottom, {0.25f, 100.0f / 2340}, authoredMax},
+      {"top", F::Top, authoredMin, {0.75f, 2140.0f / 2340}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    SceneObject* panel = Panel("Safe", canvas_, authoredMin, authoredMax);
+    AddFitter(panel, Mode::OnAwake, c.fitMode);
+    ExpectAnchors(Rect(panel), c.min, c.max);
+    Object::Destroy(panel);
+  }
+
+  // All four, with a child stretched back over the whole screen.
+  SceneObject* panel = Panel("Safe", canvas_);
+  SceneObject* background = Panel("Background", panel, {0.2f, 0.3f}, {0.7f, 0.6f});
+  AddFitter(panel, Mode::OnAwake);
+  AddAntiFitter(background, F::FIT_MODE_ALL);
+  Frames(1);
+  const platform::Rect covered = Rect(background).GetScreenRect();
+  EXPECT_NEAR(covered.x, 0, 0.01f);
+  EXPECT_NEAR(covered.y, 0, 0.01f);
+  EXPECT_NEAR(covered.width, 1080, 0.01f);
+  EXPECT_NEAR(covered.height, 2340, 0.01f);
+}
+
+TEST_F(SafeAreaTest, AContinuousFitterWhoseFitModeChangesFitsAgainFromTheAuthoredAnchors) {
+  SceneObject* panel = Panel("Safe", canvas_, {0.1f, 0.2f}, {0.9f, 0.8f});
+  SafeAreaFitter* fitter = AddFitter(panel, Mode::OnUpdateContinuously);
+  Frames(1);
+  ExpectAnchors(Rect(panel), {0, 0.042735f}, {1, 0.940171f});
+  fitter->SetFitMode(SafeAreaFitter::Top);  // the safe area stays as it was
+  Frames(1);
+  ExpectAnchors(Rect(panel), {0.1f, 0.2f}, {0.9f, 0.940171f});
+}
+
 TEST_F(SafeAreaTest, AFitterWithoutAPanelNeverFitsAndNeverCountsAsRefreshed) {
   SceneObject* bare = SceneObject::Create("NoRect");
   bare->GetTransform()->SetParent(canvas_->GetTransform(), false);
@@ -233,6 +280,26 @@ TEST_F(SafeAreaTest, AnAntiFitterStartingBeforeItsOnceFitterHasFittedNeverStretc
   Frames(3);
   ExpectAnchors(Rect(panel), {0, 0.042735f}, {1, 0.940171f});
   ExpectAnchors(Rect(background), {0, 0}, {1, 1});
+}
+
+TEST_F(SafeAreaTest, TheBindingJudgesTheSafeAreaByItsSizeAsWellAsItsCorner) {
+  struct Case {
+    const char* name;
+    platform::Rect area;
+    bool inserts;
+  };
+  const Case cases[] = {
+      {"the whole screen", {0, 0, 1080, 2340}, false},
+      {"within float tolerance", {0, 0, 1080.0000001f, 2340}, false},
+      {"a notch at the top: only the height is short", {0, 0, 1080, 2240}, true},
+      {"rounded sides: only the width is short", {0, 0, 1040, 2340}, true},
+      {"a bar at the bottom: the corner moves", {0, 100, 1080, 2240}, true},
+      {"an inset on the left", {40, 0, 1040, 2340}, true},
+  };
+  for (const Case& c : cases) {
+    Screen::SetDevice(DeviceProfile{"probe", 1080, 2340, c.area});
+    EXPECT_EQ(SafeAreaBinding::IsSafeAreaInserts(), c.inserts) << c.name;
+  }
 }
 
 TEST_F(SafeAreaTest, TheBindingTellsANotchedPhoneFromAFullScreenDevice) {

@@ -1,15 +1,21 @@
 // The local publisher SDK: availability from its settings asset, events and
 // callbacks delivered in a later frame, full-screen ads on unscaled time,
-// the banner's height and status, and its placeholders on the screen.
+// the banner's height and status, and its house ads on the screen: a slim
+// banner card, and a full-screen card whose close button comes after a second.
 #include "support/engine_fixture.h"
 
+#include "platform/input/input.h"
+#include "platform/render/png.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
+#include "platform/scene/resources.h"
 #include "platform/scene/scene.h"
 #include "platform/sdk/publisher_sdk.h"
+#include "platform/sdk/publisher_sdk_state.h"
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace platform;
@@ -258,29 +264,104 @@ TEST_F(PublisherSdkTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "boom"));
 }
 
-bool HasQuad(const std::vector<ScreenQuad>& quads, Rect rect) {
-  return std::any_of(quads.begin(), quads.end(), [&](const ScreenQuad& q) {
-    return q.rect.x == rect.x && q.rect.y == rect.y && q.rect.width == rect.width && q.rect.height == rect.height;
-  });
+// The house ads' settings: a 40 x 25 picture, a card, the game's texts.
+class HouseAdTest : public PublisherSdkTest {
+ protected:
+  void SetUp() override {
+    Engine();
+    std::filesystem::create_directories(Assets() / "resources" / "textures");
+    for (const auto& [name, width, height] : {std::tuple{"picture", 40, 25}, std::tuple{"card", 16, 16}}) {
+      Texture2D* texture = New<Texture2D>(width, height, TextureFormat::RGBA32);
+      ASSERT_TRUE(SavePNG(*texture, Assets() / "resources" / "textures" / (std::string(name) + ".png")));
+    }
+    WriteSettings(R"("houseAdTitle": "Lipstick", "houseAdLine": "Shade of the week", "closeButtonSeconds": 1, )"
+                  R"("interstitialSeconds": 2, "houseAdPicture": "textures/picture", "houseAdCard": "textures/card")");
+    picture_ = Resources::Current().Load<Texture2D>("textures/picture");
+    card_ = Resources::Current().Load<Texture2D>("textures/card");
+    ASSERT_TRUE(picture_ && card_);
+  }
+  // The quads drawn now that lie inside `area`, by what they show.
+  struct Drawn {
+    int picture = 0, card = 0, glyphs = 0;
+    bool coversArea = false;  // one plain quad covers all of it
+  };
+  Drawn DrawnIn(Rect area) const {
+    Drawn d;
+    for (const ScreenQuad& q : ScreenOverlay::Collect()) {
+      if (q.rect.XMin() < area.XMin() - 0.5f || q.rect.XMax() > area.XMax() + 0.5f ||
+          q.rect.YMin() < area.YMin() - 0.5f || q.rect.YMax() > area.YMax() + 0.5f)
+        continue;
+      if (q.texture == picture_)
+        ++d.picture;
+      else if (q.texture == card_)
+        ++d.card;
+      else if (q.texture != nullptr)
+        ++d.glyphs;
+      else if (q.rect.width >= area.width - 0.5f && q.rect.height >= area.height - 0.5f)
+        d.coversArea = true;
+    }
+    return d;
+  }
+  static PublisherSdkState& State() { return *platform::Engine::Current().FindService<PublisherSdkState>(); }
+
+  const Texture2D* picture_ = nullptr;
+  const Texture2D* card_ = nullptr;
+};
+
+TEST_F(HouseAdTest, TheBannerIsASlimCardWithThePictureAndTheGamesTexts) {
+  OrvoSdk::Setup();
+  const Rect strip{0, 0, 720, 100};
+  EXPECT_EQ(DrawnIn(strip).glyphs, 0) << "nothing while the banner is hidden";
+  OrvoBanners::Show();
+  const Drawn banner = DrawnIn(strip);
+  EXPECT_FALSE(banner.coversArea) << "a card inside the strip, not a flat box";
+  EXPECT_GE(banner.card, 9) << "rounded";
+  EXPECT_EQ(banner.picture, 1);
+  EXPECT_GE(banner.glyphs, static_cast<int>(std::string("LipstickShadeoftheweekAD").size()));
+  OrvoBanners::Hide();
+  EXPECT_EQ(DrawnIn(strip).glyphs, 0);
 }
 
-TEST_F(PublisherSdkTest, PlaceholdersShowTheBannerStripAndAFullScreenAdWhileTheyAreUp) {
+TEST_F(HouseAdTest, AnInterstitialIsACardWithItsPictureAndTitleAndACloseButtonAfterASecondThatEndsIt) {
   OrvoSdk::Setup();
-  const Rect banner{0, 0, 720, 100};
+  int continued = 0;
+  ASSERT_TRUE(OrvoInterstitials::Show("LevelEnd", [&] { ++continued; }));
   const Rect screen{0, 0, 720, 1280};
-  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), banner));
-  OrvoBanners::Show();
-  EXPECT_TRUE(HasQuad(ScreenOverlay::Collect(), banner));
-  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), screen));
+  const Drawn shown = DrawnIn(screen);
+  EXPECT_TRUE(shown.coversArea) << "the game is shaded";
+  EXPECT_EQ(shown.picture, 1);
+  EXPECT_GE(shown.glyphs, static_cast<int>(std::string("LipstickShadeoftheweek").size()));
+  EXPECT_EQ(FullScreenAdCloseButton(State()).width, 0) << "no close button at first";
 
-  OrvoInterstitials::Show("pause", nullptr);
-  const auto quads = ScreenOverlay::Collect();
-  EXPECT_TRUE(HasQuad(quads, screen));
-  EXPECT_TRUE(HasQuad(quads, (Rect{72, 320, 576, 640}))) << "the panel";
-  RunSeconds(2.2f);
-  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), screen));
-  OrvoBanners::Hide();
-  EXPECT_FALSE(HasQuad(ScreenOverlay::Collect(), banner));
+  RunSeconds(0.9f);
+  const int early = DrawnIn(screen).glyphs;
+  EXPECT_EQ(FullScreenAdCloseButton(State()).width, 0);
+  RunSeconds(0.2f);
+  const Rect close = FullScreenAdCloseButton(State());
+  ASSERT_GT(close.width, 0) << "the close button after a second";
+  EXPECT_GT(DrawnIn(screen).glyphs, early) << "its cross is drawn";
+  EXPECT_GT(DrawnIn(close).card, 0) << "a round button";
+
+  Input::Queue(InputEvent::PointerDown({close.x + close.width / 2, close.y + close.height / 2}));
+  Frames(1);
+  EXPECT_FALSE(OrvoInterstitials::IsShowing()) << "pressed, it closes before its time";
+  EXPECT_EQ(continued, 1);
+  EXPECT_FALSE(DrawnIn(screen).coversArea);
+}
+
+TEST_F(HouseAdTest, APressBesideTheCloseButtonOrBeforeItShowsLeavesTheAdUp) {
+  OrvoSdk::Setup();
+  ASSERT_TRUE(OrvoInterstitials::Show("LevelEnd", nullptr));
+  RunSeconds(1.1f);
+  const Rect close = FullScreenAdCloseButton(State());
+  ASSERT_GT(close.width, 0);
+  Input::Queue(InputEvent::PointerUp({close.x - 4, close.y - 4}));
+  Frames(1);
+  Input::Queue(InputEvent::PointerDown({close.x - 4, close.y - 4}));
+  Frames(1);
+  EXPECT_TRUE(OrvoInterstitials::IsShowing());
+  RunSeconds(1.0f);
+  EXPECT_FALSE(OrvoInterstitials::IsShowing()) << "it still ends after its 2 s";
 }
 
 class PublisherSdkDeviceTest : public PublisherSdkTest {
@@ -300,12 +381,17 @@ class PublisherSdkDeviceTest : public PublisherSdkTest {
   std::unique_ptr<platform::Engine> engine_;
 };
 
-TEST_F(PublisherSdkDeviceTest, TheBannerStripSitsAtTheBottomOfTheSafeAreaOfANotchedPhone) {
+TEST_F(PublisherSdkDeviceTest, TheBannerSitsAtTheBottomOfTheSafeAreaOfANotchedPhone) {
   OrvoSdk::Setup();
   OrvoBanners::Show();
   // 150 px at 1080 px width is 156 px on the 1125 px wide phone, above its 102 px home-indicator band.
   EXPECT_EQ(OrvoBanners::GetHeight(), 156);
-  EXPECT_TRUE(HasQuad(ScreenOverlay::Collect(), (Rect{0, 102, 1125, 156})));
+  const auto quads = ScreenOverlay::Collect();
+  ASSERT_FALSE(quads.empty());
+  for (const ScreenQuad& q : quads) {
+    EXPECT_GE(q.rect.YMin(), 102 - 4) << "above the home-indicator band (its shadow a little below the card)";
+    EXPECT_LE(q.rect.YMax(), 102 + 156 + 0.5f);
+  }
 }
 
 }  // namespace

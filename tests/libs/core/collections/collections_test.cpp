@@ -69,6 +69,8 @@ TEST(DictionaryUtil, LookupsGiveDefaultsAndAddWhereTheySay) {
 
 TEST(ListUtil, CreateFillsAndARandomItemComesFromTheList) {
   EXPECT_EQ(ListUtil::Create(3, std::string("a")), (std::vector<std::string>{"a", "a", "a"}));
+  EXPECT_EQ(ListUtil::CreateArray(1, 7), (std::vector<int>{7}));
+  EXPECT_TRUE(ListUtil::Create(0, 7).empty());
   EXPECT_GE(ListUtil::Create(3, 0).capacity(), 3u);
   EXPECT_TRUE(ListUtil::CreateArray(-2, 1).empty()) << "a negative count gives no elements";
 
@@ -119,7 +121,7 @@ TEST_F(SerializableCollectionsTest, ARepeatedKeyKeepsTheFirstPairWithAWarning) {
   auto* shop = Engine().GetResources().Load<Inventory>("dup");
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->stock.at("apple"), 3);
-  EXPECT_TRUE(log_.Contains(platform::LogLevel::Warning, "key [1] repeats an earlier key"));
+  EXPECT_TRUE(log_.Contains(platform::LogLevel::Warning, "key [apple] at index [1] repeats an earlier key"));
 }
 
 TEST_F(SerializableCollectionsTest, ASavedCollectionLoadsBackTheSame) {

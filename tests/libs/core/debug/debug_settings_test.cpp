@@ -121,6 +121,27 @@ TEST_F(DebugSettingsTest, TheMasterSwitchOnShowsEachFlagAsAuthored) {
   EXPECT_EQ(CommonDebugData::FpsStartPos(), platform::Vector2{});
 }
 
+TEST_F(DebugSettingsTest, EachSwitchReadsItsOwnFlag) {
+  const char* const flags[] = {"godMode",
+                               "m_IsSkipRVPopupEnabled",
+                               "m_IsNotificationTestModeEnabled",
+                               "m_IsSkipInterstitialEnabled",
+                               "m_IsFpsHudEnable",
+                               "m_IsFlurryLogEnabled",
+                               "m_IsDebugStoreMode",
+                               "m_IsDebugLogEnabled"};  // in the order of Switches()
+  for (size_t i = 0; i < std::size(flags); ++i) {
+    SCOPED_TRACE(flags[i]);
+    WriteResource("debug/common.asset.json",
+                  std::string(R"({"type": "Brenn.Core.CommonDebugData", "settings": {")") + flags[i] + R"(": true}})");
+    WriteSettings(true, Resource("debug/common"));
+    RestartEngine();
+    std::vector<bool> expected(std::size(flags), false);
+    expected[i] = true;
+    EXPECT_EQ(Switches(), expected);
+  }
+}
+
 TEST_F(DebugSettingsTest, AMissingModuleReadsFalseAndIsReportedOnce) {
   WriteSettings(true, "");
   Engine();
@@ -131,6 +152,21 @@ TEST_F(DebugSettingsTest, AMissingModuleReadsFalseAndIsReportedOnce) {
   EXPECT_EQ(log_.Messages(LogLevel::Error),
             (std::vector<std::string>{"SingletonUtil->Create: can NOT create singleton [CommonDebugData] by provider "
                                       "[ModuleDebugDataProvider<CommonDebugData>]"}));
+}
+
+TEST_F(DebugSettingsTest, AModuleBoundAfterAMissIsFoundByTheNextRead) {
+  WriteResource("debug/common.asset.json", kAllOn);
+  WriteSettings(true, "");
+  Engine();
+  platform::Log::SetConsoleEnabled(false);
+  EXPECT_EQ(Switches(), kOff);
+  platform::Log::SetConsoleEnabled(true);
+  auto* module = platform::Resources::Current().Load<CommonDebugData>("debug/common");
+  ASSERT_NE(module, nullptr);
+  InstanceContainer::Bind(module);
+  EXPECT_EQ(Switches(), kOn);
+  EXPECT_EQ(CommonDebugData::FpsStartPos(), (platform::Vector2{12, -30}));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u) << "the miss was reported once";
 }
 
 TEST_F(DebugSettingsTest, EmptySlotsAreSkippedWithAWarningAndTheFirstOfAClassWins) {
@@ -147,6 +183,7 @@ TEST_F(DebugSettingsTest, EmptySlotsAreSkippedWithAWarningAndTheFirstOfAClassWin
 TEST_F(DebugSettingsTest, TheLookupMatchesTheClassNotJustItsNameAndIsBuiltOnce) {
   WriteResource("debug/probe.asset.json", R"({"type": "Tests.First.ProbeData", "settings": {"level": 3}})");
   WriteResource("debug/other.asset.json", R"({"type": "Tests.Second.ProbeData", "settings": {"level": 9}})");
+  WriteResource("debug/common.asset.json", kAllOn);
   WriteSettings(true, Resource("debug/probe"));
   Engine();
   DebugSettings* settings = DebugSettings::Instance();
@@ -155,7 +192,8 @@ TEST_F(DebugSettingsTest, TheLookupMatchesTheClassNotJustItsNameAndIsBuiltOnce) 
   EXPECT_EQ(settings->GetModuleData<Tests::Second::ProbeData>(), nullptr) << "same simple name, another class";
 
   settings->ModuleDatas().push_back(platform::Resources::Current().Load<ModuleDebugDataRoot>("debug/other"));
-  EXPECT_EQ(settings->GetModuleData<CommonDebugData>(), nullptr);
+  settings->ModuleDatas().push_back(platform::Resources::Current().Load<ModuleDebugDataRoot>("debug/common"));
+  EXPECT_EQ(settings->GetModuleData<CommonDebugData>(), nullptr) << "a class listed after the lookup was built";
   platform::Log::SetConsoleEnabled(false);
   EXPECT_EQ(Tests::Second::ProbeData::SettingsInstance(), nullptr) << "added after the first lookup: not seen";
   platform::Log::SetConsoleEnabled(true);

@@ -20,7 +20,7 @@ namespace {
 std::vector<std::string> calls;
 
 // Records the handlers it receives as "<handler>:<scene object>"; a creation
-// that finds the singleton unbound in the container says so.
+// or destruction that finds the singleton unbound in the container says so.
 template <typename Self>
 class Recorded : public ISingletonCreateHandler,
                  public IMonoSingletonAwakeHandler,
@@ -28,11 +28,14 @@ class Recorded : public ISingletonCreateHandler,
  public:
   void OnSingletonCreated() override { Note(Bound() ? "Created" : "Created before its binding"); }
   void OnSingletonAwake() override { Note("Awake"); }
-  // The component is destroyed by then, so the container counts it as absent.
-  void OnSingletonDestroy() override { Note("Destroy"); }
+  // The engine counts the component as destroyed by then; it is still registered.
+  void OnSingletonDestroy() override { Note(Bound() ? "Destroy" : "Destroy after its unbinding"); }
 
  private:
-  bool Bound() { return InstanceContainer::Get<Self>() == static_cast<Self*>(this); }
+  bool Bound() {
+    auto* self = static_cast<Self*>(this);
+    return InstanceContainer::Get<Self>() == self && SingletonUtil::Get<Self>() == self;
+  }
   void Note(const char* handler) {
     calls.push_back(std::string(handler) + ":" + static_cast<Self*>(this)->GetSceneObject()->Name());
   }

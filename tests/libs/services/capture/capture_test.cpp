@@ -130,6 +130,14 @@ TEST_F(CaptureTest, ScalingSamplesBilinearlyAndTheTargetCopiesKeepThePixels) {
   EXPECT_EQ(scaled->Format(), TextureFormat::RGBA32);
   for (int x = 0; x < 4; ++x)
     EXPECT_EQ(scaled->GetPixel(x, 1), source->GetPixelBilinear(static_cast<float>(x) / 4.0f, 0.5f)) << x;
+  // Rows are sampled at y / targetHeight, whatever the width.
+  auto* column = New<Texture2D>(1, 2, TextureFormat::RGBA32);
+  column->SetPixel32(0, 0, Color32{0, 0, 0, 255});
+  column->SetPixel32(0, 1, Color32{0, 200, 0, 255});
+  column->SetWrapMode(TextureWrapMode::Clamp);
+  Texture2D* tall = CCShot::ScaleTexture(column, 2, 4);
+  for (int y = 0; y < 4; ++y)
+    EXPECT_EQ(tall->GetPixel(1, y), column->GetPixelBilinear(0.5f, static_cast<float>(y) / 4.0f)) << y;
 
   RenderTarget* half = Util::TextureToRenderTarget(Filled(101, 51, Color32{10, 200, 30, 255}));
   EXPECT_EQ(half->Width(), 50);
@@ -173,6 +181,22 @@ TEST_F(CaptureTest, CacheAndPersistentFilesStayInTheirFolders) {
   EXPECT_FALSE(Files::Exists(folders.persistentData / "best.png"));
   CCShot::DeleteTextureInPersistentDataPath("best");  // a missing file is fine
   EXPECT_THROW(CCShot::SaveTextureToPersistentDataPath(nullptr, "best"), std::invalid_argument);
+}
+
+TEST_F(CaptureTest, ACacheNameThatEndsInNoFileIsRefusedAndTheFolderStaysAFolder) {
+  const auto cache = Engine().Folders().temporaryCache;
+  ASSERT_FALSE(Files::Exists(cache)) << "the cache folder is made by its first write";
+  Texture2D* texture = Filled(2, 2, kRed);
+  for (const char* name : {"", ".", "x/..", "x/", "x/."}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    log_.Clear();
+    EXPECT_EQ(CCShot::SaveTexture(name, texture), "");
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "does not end in a file name"));
+    EXPECT_FALSE(Files::Exists(cache) && !Files::DirectoryExists(cache)) << "no file stands where the folder goes";
+  }
+  const std::string later = CCShot::SaveTexture("later.png", texture);
+  EXPECT_EQ(later, (cache / "later.png").string());
+  EXPECT_TRUE(Files::Exists(later));
 }
 
 TEST_F(CaptureTest, APhotoIsSavedLoadedBackAndDeleted) {

@@ -13,6 +13,9 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The UTF-8 byte-order mark that editors write at the start of a file.
+const std::string kMark = "\xEF\xBB\xBF";
+
 TEST(CsvParserTest, TextsGiveTheirRows) {
   struct Case {
     const char* name;
@@ -46,6 +49,9 @@ TEST(CsvParserTest, TextsGiveTheirRows) {
       {"an open quote at the very end", "\"", {{"\r\n"}}},
       {"trailing empty rows stay", "a\n\n\n", {{"a"}, {}, {}}},
       {"non-ASCII bytes are ordinary", "café,日本", {{"café", "日本"}}},
+      {"a byte-order mark at the start is skipped", kMark + "name,x", {{"name", "x"}}},
+      {"only at the start", "a\n" + kMark + "b", {{"a"}, {kMark + "b"}}},
+      {"a byte-order mark alone is an empty text", kMark, {}},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvParser2::Parse(c.text), c.rows) << c.name;
 }
@@ -71,6 +77,17 @@ TEST(CsvParserTest, ReaderParseKeepsTheColumnLimitAndTrimsTrailingEmptyRows) {
   EXPECT_EQ(parser.Parse(kept), (Rows{{}, {"", "x"}}));
   std::istringstream allBlank("\n,\n");
   EXPECT_EQ(parser.Parse(allBlank), Rows{});
+}
+
+TEST(CsvParserTest, ReaderSkipsAByteOrderMarkAtTheStartOnly) {
+  std::string text = kMark + "\"quoted\",b\n";
+  text += std::string(65536 - text.size(), 'x');  // the second read starts with another mark
+  text += kMark + ",c";
+  std::istringstream reader(text);
+  const Rows rows = CsvParser2().Parse(reader);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"quoted", "b"}));
+  EXPECT_EQ(rows[1].front(), std::string(65536 - 14, 'x') + kMark);
 }
 
 TEST(CsvParserTest, ReaderTextSplitAcrossBuffersParsesAlike) {

@@ -39,6 +39,17 @@ class GameGLDTest : public testing_support::EngineTest {
   }
 };
 
+TEST_F(GameGLDTest, ATableSavedWithAByteOrderMarkFindsItsFirstBlock) {
+  WriteResource("GLD/Marked.csv", std::string("\xEF\xBB\xBF") + kTable);
+  Game::RewardTable table;
+  table.InitGLD(GameGLDDefine::GetGLDResourcePath("Marked"));
+  EXPECT_EQ(table.cell(0, 0), "name");
+  EXPECT_EQ(table.GetStartIndexByName("name"), 0);
+  Game::RewardTable given;
+  given.InitGLD("", std::string("\xEF\xBB\xBF") + kTable);
+  EXPECT_EQ(given.GetStartIndexByName("name"), 0);
+}
+
 TEST_F(GameGLDTest, TablesLoadFromTheirResourceOrGivenText) {
   EXPECT_EQ(GameGLDDefine::GetGLDResourcePath(GameGLDDefine::GLD_ItemData), "GLD/ItemData");
   Game::RewardTable table;
@@ -74,7 +85,7 @@ TEST_F(GameGLDTest, BlocksStartByNameAndEndAtAPlusOrAnEmptyCell) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "GLD错误 : 在[Game.RewardTable]中查找[hats]失败"));
 
   // Found names keep their rows across a reload.
-  table.InitGLD("", "x\ngold\n");
+  table.InitGLD("", "x\ny\ngold\n");
   EXPECT_EQ(table.GetStartIndexByName("gold"), 1);
   EXPECT_EQ(table.GetStartIndexByName("x"), 0);
 }

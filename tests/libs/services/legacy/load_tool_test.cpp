@@ -122,6 +122,9 @@ TEST_F(LoadToolTest, GetOrAddFindsTheFirstOrAddsToTheObjectItself) {
   below->SetActive(false);
   EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other, true), deep);
   EXPECT_EQ(LoadTool::GetOrAddComponent(Marker::StaticType(), below), deep);
+  Component* own = LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other);
+  EXPECT_EQ(own->GetSceneObject(), other) << "the inactive child is searched only when asked";
+  EXPECT_EQ(LoadTool::GetOrAddComponentInChildren(Marker::StaticType(), other, true), own) << "the object itself first";
 
   Log::SetConsoleEnabled(false);
   EXPECT_EQ(LoadTool::GetOrAddComponent(AbstractPart::StaticType(), other), nullptr);
@@ -153,6 +156,16 @@ TEST_F(LoadToolTest, InstantiateClonesTemplatesByReferenceOrPath) {
   ExpectNear(marker->GetTransform()->LocalPosition(), Vector3::Zero());
   EXPECT_EQ(LoadTool::Instantiate<Marker>("props/plain"), nullptr);
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(LoadToolTest, AnEmptyPathClonesNothingEvenWhereTheResourceFolderHasANamelessTemplate) {
+  // "" + ".template.json" names a file of the resource folder itself.
+  WriteResource(".template.json", R"({"objects": [{"name": "Nameless",
+      "components": [{"type": "Tests.Services.Marker"}]}]})");
+  EXPECT_EQ(LoadTool::Instantiate(std::string(), parent), nullptr);
+  EXPECT_EQ(LoadTool::Instantiate<Marker>(std::string(), parent), nullptr);
+  EXPECT_EQ(parent->ChildCount(), 0);
+  EXPECT_EQ(SceneObject::Find("Nameless"), nullptr);
 }
 
 TEST_F(LoadToolTest, InstantiateOrCreateMakesAnEmptyObjectForAMissingTemplate) {

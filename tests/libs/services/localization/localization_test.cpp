@@ -62,6 +62,14 @@ TEST_F(LocalizationTest, TableLinesSplitAtTheFirstSeparatorAndBadLinesAreSkipped
   EXPECT_EQ(log_.Count(LogLevel::Error), 2u);
 }
 
+TEST_F(LocalizationTest, AByteOrderMarkThatAnEditorWroteIsNoPartOfTheFirstKey) {
+  WriteResource("French.txt", "\xEF\xBB\xBFtitle = Fais cette teinte\nnext = suivant\n");
+  Engine();
+  EXPECT_EQ(Get("title"), "Fais cette teinte");
+  EXPECT_EQ(Get("next"), "suivant");
+  EXPECT_EQ(Table(SystemLanguage::French).size(), 2u);
+}
+
 TEST_F(LocalizationTest, PlaceholdersCallTheirFunctionsOrStayAsTheyAre) {
   WriteResource("French.txt",
                 "known = Niveau {script=LevelNumber} sur {script=LevelNumber}\n"
@@ -116,6 +124,14 @@ TEST_F(LocalizationTest, LongValuesAreResolvedInOnePass) {
         if (Get("lines") != std::string(kLength / 2, '\n')) std::_Exit(2);
       },
       std::chrono::seconds(60)));
+}
+
+TEST_F(LocalizationTest, EscapedLineBreaksAreTurnedAfterThePlaceholdersFunctionsRan) {
+  WriteResource("French.txt", "greeting = {script=TwoLines}\\n{script=TwoLines}\n");
+  LocalizationUtils::Register("TwoLines", [] { return std::string("one\\ntwo"); });
+  Engine();
+  EXPECT_EQ(Get("greeting"), "one\ntwo\none\ntwo") << "the function's own escapes become line feeds too";
+  LocalizationUtils::Unregister("TwoLines");
 }
 
 TEST_F(LocalizationTest, AMissingTableGivesKeysSilently) {

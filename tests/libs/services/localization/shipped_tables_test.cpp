@@ -27,12 +27,7 @@ const SystemLanguage kShipped[] = {SystemLanguage::English, SystemLanguage::Fren
 class ShippedTablesTest : public ::testing::Test {
  protected:
   ShippedTablesTest() : user_(testing_support::MakeTempFolder("lipstick-tables")) {
-    EngineOptions options;
-    options.assetsFolder = LIPSTICK_ASSETS_DIR;
-    options.userFolder = user_;
-    options.clock = std::make_shared<ManualClock>();
-    options.headless = true;
-    options.modules = testing_support::SuiteModules();
+    EngineOptions options = testing_support::GameEngineOptions(user_);
     engine_ = std::make_unique<Engine>(options);
   }
   ~ShippedTablesTest() override {

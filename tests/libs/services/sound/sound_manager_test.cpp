@@ -83,6 +83,21 @@ TEST_F(SoundManagerTest, InstanceIsOnePlayerOnAnObjectNamedTThatOutlivesStages) 
   EXPECT_TRUE(fresh->_layers[SoundType::SFX].empty());
 }
 
+TEST_F(SoundManagerTest, ANewEntryOfABusyClipSharesTheSourceOfItsLastEntry) {
+  WriteMixer();
+  SoundManagerPlayer& player = Player();
+  auto onFirst = player.PlaySound("sfx/a", SoundType::SFX, true);
+  auto onSecond = player.PlaySound("sfx/b", SoundType::SFX, true);
+  ASSERT_NE(onFirst->_audiSource, onSecond->_audiSource);
+  player.StopSFX("sfx/b");
+  // The free second entry takes the clip: both sources now play it.
+  EXPECT_EQ(player.PlaySound("sfx/a", SoundType::SFX, true), onSecond);
+  auto shared = player.PlaySound("sfx/a", SoundType::SFX, false);
+  EXPECT_EQ(Entries(SoundType::SFX), 3u);
+  EXPECT_EQ(Sources(), 2u);
+  EXPECT_EQ(shared->_audiSource, onSecond->_audiSource) << "the last entry of the clip in list order";
+}
+
 TEST_F(SoundManagerTest, PoolGrowsForBusyClipsAndHandsOutFinishedEntriesHeardInTheMix) {
   WriteMixer();
   SoundManagerPlayer& player = Player();
