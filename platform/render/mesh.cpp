@@ -1,5 +1,6 @@
 #include "platform/render/mesh.h"
 
+#include "platform/base/bits.h"
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
 #include "platform/scene/engine.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -265,13 +265,6 @@ struct BuiltShapes {
   using Key = std::tuple<std::string, std::uint32_t, std::uint32_t, std::uint32_t, int>;
   std::map<Key, Ref<Mesh>> meshes;
 };
-
-// A float's bits (memcpy: the browser build's standard library has no std::bit_cast).
-std::uint32_t FloatBits(float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 }  // namespace
 
