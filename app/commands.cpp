@@ -173,32 +173,37 @@ int RunPlay(const AppOptions& options) {
 }
 
 int RunSnapshot(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options));
+  // Shared with the steps, which outlive this call in a browser.
+  auto engine = std::make_shared<platform::Engine>(EngineOptionsFor(options));
   // The driver starts while the stage loads.
   platform::Graphics::StartOpening();
-  if (!HasStages(engine)) return 1;
+  if (!HasStages(*engine)) return 1;
   if (!ApplyLanguage(options)) return kUsageError;
   ApplyNoAds(options);
-  if (!LoadStage(engine, options.stage)) return 1;
+  if (!LoadStage(*engine, options.stage)) return 1;
   // A level stage shows its own number.
-  const int index = engine.GetStages().ActiveBuildIndex();
+  const int index = engine->GetStages().ActiveBuildIndex();
   if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::SetLevel(index);
   if (options.finish) {
     platform::Input::Queue(platform::InputEvent::KeyDown(platform::Key::Space));
-    engine.Step(kFrameTime);
+    engine->Step(kFrameTime);
     platform::Input::Queue(platform::InputEvent::KeyUp(platform::Key::Space));
   }
-  // Only the last frame is drawn: it is the one written.
-  for (int frame = options.finish ? 1 : 0; frame < options.frames - 1; ++frame) {
-    StopSignal::ThrowIfReceived();
-    engine.RunFrames(1, kFrameTime);
-  }
-  platform::Graphics::DrawNextFrame();
-  engine.RunFrames(1, kFrameTime);
-  if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
-  platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
-                      options.frames, options.out.string());
-  return 0;
+  auto frame = std::make_shared<int>(options.finish ? 1 : 0);
+  return RunToEnd(
+      [engine, frame, frames = options.frames] {
+        StopSignal::ThrowIfReceived();
+        // Only the last frame is drawn: it is the one written.
+        if (++*frame >= frames) platform::Graphics::DrawNextFrame();
+        engine->RunFrames(1, kFrameTime);
+        return *frame < frames;
+      },
+      [engine, options] {
+        if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
+        platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine->GetStages().ActiveName(),
+                            options.frames, options.out.string());
+        return 0;
+      });
 }
 
 }  // namespace app

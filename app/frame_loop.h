@@ -23,4 +23,14 @@ int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished);
 // animation frame (the page stays responsive). Returns as RunFrameLoop does.
 int RunToEnd(std::function<bool()> step, std::function<int()> finished);
 
+// The CPU time the loops' frames and steps have taken so far, from the
+// clock read around each call (in a browser performance.now()): what a
+// frame costs the host. Compare two reads for the time of the frames between.
+struct FrameTimeStats {
+  long frames = 0;
+  double lastMs = 0;
+  double totalMs = 0;
+};
+const FrameTimeStats& FrameTimes();
+
 }  // namespace app

@@ -27,6 +27,22 @@ std::unique_ptr<Loop>& Current() {
   return *loop;
 }
 
+FrameTimeStats& Times() {
+  static FrameTimeStats times;
+  return times;
+}
+
+// Calls the frame, counting its time.
+bool Timed(const std::function<bool()>& frame) {
+  const double start = emscripten_get_now();
+  const bool more = frame();
+  FrameTimeStats& times = Times();
+  times.lastMs = emscripten_get_now() - start;
+  times.totalMs += times.lastMs;
+  ++times.frames;
+  return more;
+}
+
 void End() {
   emscripten_cancel_main_loop();
   // Taken out first: `finished` may start the next loop.
@@ -37,12 +53,12 @@ void End() {
 void AnimationFrame() {
   Loop& loop = *Current();
   if (!loop.steps) {
-    if (!loop.frame()) End();
+    if (!Timed(loop.frame)) End();
     return;
   }
   const double start = emscripten_get_now();
   do {
-    if (!loop.frame()) {
+    if (!Timed(loop.frame)) {
       End();
       return;
     }
@@ -57,6 +73,8 @@ int Start(std::function<bool()> frame, std::function<int()> finished, bool steps
 }
 
 }  // namespace
+
+const FrameTimeStats& FrameTimes() { return Times(); }
 
 int RunFrameLoop(std::function<bool()> frame, std::function<int()> finished) {
   return Start(std::move(frame), std::move(finished), false);

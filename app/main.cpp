@@ -11,7 +11,21 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// Tells the page (web/lipstick.js) that the program ended without starting,
+// so that it says so instead of loading on.
+EM_JS(void, PageProgramFailed, (int status), {
+  if (Module.lipstickFailed) Module.lipstickFailed(status);
+});
+}  // namespace
+#endif
+
+namespace {
+
+int Run(int argc, char** argv) {
   app::StopSignal::Install();
   app::AppOptions options;
 #ifdef __EMSCRIPTEN__
@@ -112,4 +126,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lipstick: stopped by signal %d\n", stopped.signal);
     return stopped.ExitStatus();
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  if (status != 0) PageProgramFailed(status);
+#endif
+  return status;
 }

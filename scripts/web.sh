@@ -17,11 +17,10 @@ for arg in "$@"; do
   esac
 done
 
-# What is built: a CMake source folder, its target and options. For now the
-# smoke program; the game is the top folder's target lipstick (its browser
-# entry), with the tests and benchmarks left out.
-web_source=tests/web/smoke
-web_target=smoke
+# What is built: the game (the top folder's target lipstick; the browser
+# build leaves out the tests, benchmarks and the install).
+web_source=.
+web_target=lipstick
 web_options=()
 
 eval "$(bash scripts/web_deps.sh --env)"

@@ -29,10 +29,18 @@
 //   more. Module.lipstickStorageIdle() is a promise of the end of all writes.
 // - First frame. The program calls Module.lipstickFirstFrame() once its first
 //   frame is drawn: the page marks the time ("lipstick-first-frame", a
-//   performance mark) and takes the loading screen away.
+//   performance mark) and takes the loading screen away. A program that
+//   ends without starting calls Module.lipstickFailed(status).
 // - Sound. SDL's audio plays through Web Audio; the page resumes every audio
 //   context on the player's first tap, click or key (browsers start them
 //   suspended), and again whenever one was suspended since.
+// - The command line. A few of the program's options may come in the page's
+//   address: ?lang=French (play in that language from now on), ?level=3
+//   (start at that level), ?replay=name.json (replay a recording kept on this
+//   site, headless, instead of playing; the verdict goes to the console and
+//   to /tmp/replay/replay.json), ?snapshot=1&frames=60&screen=720x1280 (draw
+//   a stage headless after some frames into /tmp/snapshot.png). The program
+//   gets them as its arguments.
 'use strict';
 
 (function () {
@@ -255,14 +263,56 @@
     });
   }
 
+  // --- what the address asks for ---------------------------------------------
+  const query = new URLSearchParams(location.search);
+  const programArguments = [];
+  if (query.get('lang')) programArguments.push('--lang', query.get('lang'));
+  let replayUrl = null;
+  if (query.get('replay')) {
+    // Only a recording of this site: the address is the player's to share.
+    const url = new URL(query.get('replay'), location.href);
+    if (url.origin !== location.origin) {
+      showProblem('A recording can be replayed only from this site.');
+      return;
+    }
+    replayUrl = url.href;
+    programArguments.push('replay', '/tmp/replay.json', '--out', '/tmp/replay');
+  } else if (query.get('snapshot')) {
+    if (query.get('screen')) programArguments.push('--screen', query.get('screen'));
+    programArguments.push('snapshot', '--stage', query.get('snapshot'), '--out', '/tmp/snapshot.png');
+    if (query.get('frames')) programArguments.push('--frames', query.get('frames'));
+  } else if (query.get('level')) {
+    programArguments.push('play', '--level', query.get('level'));
+  }
+  function fetchReplay() {
+    if (!replayUrl) return;
+    Module.addRunDependency('lipstick-replay');
+    fetch(replayUrl, { cache: 'no-cache' })
+      .then((response) => {
+        if (!response.ok) throw new Error(replayUrl + ': HTTP ' + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => {
+        Module.FS.mkdirTree('/tmp');
+        Module.FS.writeFile('/tmp/replay.json', new Uint8Array(bytes));
+        statusText.textContent = 'Replaying the recording\u2026';
+        Module.removeRunDependency('lipstick-replay');
+      })
+      .catch((error) => {
+        console.error(error);
+        showProblem('The recording could not be loaded.');
+      });
+  }
+
   // --- the program -------------------------------------------------------------
   let firstFrame = false;
   const Module = (window.Module = {
     canvas,
+    arguments: programArguments,
     lipstickPersistentFolders: ['/persist'],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    preRun: [mountStorage],
+    preRun: [mountStorage, fetchReplay],
     // Emscripten reports the data package's progress through here.
     setStatus: () => {
       for (const [url, d] of Object.entries(Module.dataFileDownloads || {})) {
@@ -276,7 +326,12 @@
         .then((result) => receive(result.instance, result.module))
         .catch((error) => {
           console.error(error);
-          showProblem('The game could not be loaded. Please check the connection and reload the page.');
+          showProblem(
+            // An older engine refuses what it does not know (WebAssembly's exceptions, say).
+            error instanceof WebAssembly.CompileError
+              ? 'This browser cannot run the game: it is too old. Please open the page in an up-to-date browser.'
+              : 'The game could not be loaded. Please check the connection and reload the page.'
+          );
         });
       return {};
     },
@@ -291,6 +346,11 @@
         bottom: parseFloat(style.paddingBottom) || 0,
         left: parseFloat(style.paddingLeft) || 0,
       };
+    },
+    // The program ended without starting (an address it could not follow,
+    // assets it could not read); what it said is in the console.
+    lipstickFailed(status) {
+      if (!firstFrame) showProblem('The game could not start (status ' + status + '). Please open the page at its own address.');
     },
     lipstickSyncStorage: syncStorage,
     lipstickStorageIdle() {
