@@ -45,9 +45,10 @@ async function fileOf(candidate) {
 }
 
 // Starts serving `root`; resolves to { url, port, stats, close() }. stats
-// holds the bytes of bodies sent and one entry per request.
-export async function startStaticServer({ root, port = 0, host = '127.0.0.1', log = null } = {}) {
-  const base = path.resolve(root);
+// holds the bytes of bodies sent and one entry per request. `mounts` serves
+// other folders under a path of their own ({ '/recordings/': folder }).
+export async function startStaticServer({ root, port = 0, host = '127.0.0.1', log = null, mounts = {} } = {}) {
+  const folders = Object.entries(mounts).map(([prefix, folder]) => [prefix, path.resolve(folder)]);
   const stats = { bytesSent: 0, requests: [] };
 
   const server = createServer(async (request, response) => {
@@ -76,6 +77,14 @@ export async function startStaticServer({ root, port = 0, host = '127.0.0.1', lo
     }
     if (relative.includes('\0')) return plain(400, 'bad path');
     if (relative.endsWith('/')) relative += 'index.html';
+    let base = path.resolve(root);
+    for (const [prefix, folder] of folders) {
+      if (relative.startsWith(prefix)) {
+        base = folder;
+        relative = relative.slice(prefix.length - 1);
+        break;
+      }
+    }
     const file = path.resolve(base, '.' + relative);
     if (file !== base && !file.startsWith(base + path.sep)) return plain(404, 'not found');
     if (!(await fileOf(file))) return plain(404, 'not found');
