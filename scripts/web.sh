@@ -25,6 +25,11 @@ web_options=()
 
 eval "$(bash scripts/web_deps.sh --env)"
 jobs=${LIPSTICK_JOBS:-$(nproc)}
+# Emscripten hands its compiler to ccache, which finds the objects of an
+# earlier build (in any folder) again.
+if command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache CCACHE_NOHASHDIR=true
+fi
 out=$PWD/build-web
 
 echo "== web build ($web_source, target $web_target)"

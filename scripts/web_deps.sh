@@ -45,7 +45,7 @@ die() { echo "web-deps: error: $*" >&2; exit 1; }
 now() { date +%s.%N; }
 since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
-bash scripts/web_setup.sh build
+bash scripts/setup.sh --web-build
 jobs=${LIPSTICK_JOBS:-$(nproc)}
 started=$(now)
 

@@ -32,7 +32,7 @@ export function findChromium() {
   }
   const found = candidates.find(executable);
   if (!found) {
-    throw new Error('no chromium-headless-shell: install Debian\'s package (scripts/web_setup.sh) or set LIPSTICK_CHROMIUM');
+    throw new Error('no chromium-headless-shell: install Debian\'s package (scripts/setup.sh) or set LIPSTICK_CHROMIUM');
   }
   return found;
 }
