@@ -24,6 +24,7 @@ struct AppOptions {
   std::filesystem::path userFolder;    // empty: the user's XDG folders
   std::string language;                // a language name (English, French, ...); empty: as stored, else the device's
   int level = 1;                       // play: 1-based level to start at
+  bool levelChosen = false;            // play: --level was given (else the level reached before)
   std::string stage;                   // snapshot: stage name or build index
   int snapshotLevel = 0;               // snapshot: 1-based level, instead of a stage; 0: none
   int frames = 60;

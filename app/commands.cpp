@@ -2,6 +2,7 @@
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
 #include "app/frame_loop.h"
+#include "app/level_reached.h"
 #include "app/module_list.h"
 #include "app/recording.h"
 #include "app/stop_signal.h"
@@ -131,8 +132,12 @@ int RunPlay(const AppOptions& options) {
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
-  // The level is the game's own state: the label and the next level follow it.
-  LevelUI::SetLevel(options.level - 1);
+  // The level is the game's own state: the label and the next level follow
+  // it. Without --level, the player goes on at the level reached before.
+  const int stored = options.levelChosen ? 0 : StoredLevelReached();
+  const int level = stored > 0 ? stored : options.level;
+  LevelUI::SetLevel(level - 1);
+  KeepLevelReached(*engine);
   engine->GetStages().Load(LevelUI::Level());
   std::shared_ptr<Recording> recording;
   if (!options.record.empty()) {
@@ -142,7 +147,7 @@ int RunPlay(const AppOptions& options) {
     recording->screenWidth = options.screenWidth;
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
-    recording->level = options.level;
+    recording->level = level;
     recording->noAds = options.noAds;
     RecordFrames(*engine, recording);
   }

@@ -95,6 +95,7 @@ int Run(int argc, char** argv) {
     return printed == 0 ? 0 : app::kUsageError;
   }
 
+  options.levelChosen = play->count("--level") > 0;
   if (*snapshot && options.stage.empty() && options.snapshotLevel == 0) {
     std::fprintf(stderr, "snapshot: give the stage, as --level N (1-7) or --stage INDEX|NAME\n");
     return app::kUsageError;

@@ -158,7 +158,7 @@ test('the game on a notched phone, played with touch and mouse', async (t) => {
     await game.waitForState((s) => s.stage === 'Level2' && s.levelLabel === 'LEVEL2', 'level 2', 40000);
   });
 
-  await t.test('the language chosen stays after a reload', async () => {
+  await t.test('the language chosen and the level reached stay after a reload', async () => {
     await game.open(server.url, '?lang=French');
     const french = await game.waitForState((s) => s.play.finishText, 'the level in French');
     assert.equal(french.language, 'French');
@@ -172,6 +172,7 @@ test('the game on a notched phone, played with touch and mouse', async (t) => {
     await game.open(server.url);
     const again = await game.waitForState((s) => s.play.finishText, 'the level after the reload');
     assert.equal(again.language, 'French');
+    assert.equal(again.stage, 'Level2', 'the level won before the reloads is behind the player');
     assert.equal(again.play.finishText, localised('French', 'play.done'));
     assert.deepEqual(regionStats(await page.screenshot(), map.toShot(again.play.targetLabel.rect, ratio)), shown, 'the label as before');
   });
