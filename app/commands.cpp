@@ -150,7 +150,10 @@ int RunPlay(const AppOptions& options) {
   // the signal still runs, with the input that came before it (and is
   // recorded), and the game ends as a player's quit, with status 0.
   RunFrameLoop(engine, [&engine] {
-    if (StopSignal::Received() != 0) engine.RequestQuit();
+    if (StopSignal::Received() != 0) {
+      StopSignal::Stopping();
+      engine.RequestQuit();
+    }
     return true;
   });
   if (recording) {
