@@ -164,7 +164,10 @@ int RunPlay(const AppOptions& options) {
         // notices the signal still runs, with the input that came before it
         // (and is recorded), and the game ends as a player's quit, with
         // status 0.
-        if (StopSignal::Received() != 0) engine->RequestQuit();
+        if (StopSignal::Received() != 0) {
+          StopSignal::Stopping();
+          engine->RequestQuit();
+        }
         engine->Frame();
         return !engine->QuitRequested();
       },

@@ -18,19 +18,25 @@ volatile std::sig_atomic_t g_received = 0;
 timer_t g_grace{};
 bool g_graceTimer = false;
 
-// Only async-signal-safe calls below.
+// Only async-signal-safe calls below (timer_settime is one).
 void OnGraceOver(int) { ::_exit(128 + g_received); }
+
+// The process ends at once, with the signal's status, `seconds` from now.
+void EndIn(double seconds) {
+  if (!g_graceTimer) return;
+  itimerspec grace{};
+  grace.it_value.tv_sec = static_cast<time_t>(seconds);
+  grace.it_value.tv_nsec = static_cast<long>((seconds - static_cast<double>(grace.it_value.tv_sec)) * 1e9);
+  timer_settime(g_grace, 0, &grace, nullptr);
+}
 
 void OnStop(int signal) {
   if (g_received != 0) ::_exit(128 + g_received);
   g_received = signal;
-  if (!g_graceTimer) return;
-  itimerspec grace{};
-  grace.it_value.tv_sec = static_cast<time_t>(StopSignal::kGraceSeconds);
-  grace.it_value.tv_nsec =
-      static_cast<long>((StopSignal::kGraceSeconds - static_cast<double>(grace.it_value.tv_sec)) * 1e9);
-  timer_settime(g_grace, 0, &grace, nullptr);
+  EndIn(StopSignal::kGraceSeconds);
 }
+
+volatile std::sig_atomic_t g_stopping = 0;
 
 void Take(int signal, void (*handler)(int)) {
   struct sigaction action {};
@@ -62,8 +68,19 @@ void StopSignal::Install() {
 
 int StopSignal::Received() { return g_received; }
 
+void StopSignal::Stopping() {
+#if !defined(__EMSCRIPTEN__)
+  if (g_received == 0 || g_stopping != 0) return;
+  g_stopping = 1;
+  EndIn(kStoppingSeconds);
+#endif
+}
+
 void StopSignal::ThrowIfReceived() {
-  if (const int signal = g_received; signal != 0) throw Stopped{signal};
+  if (const int signal = g_received; signal != 0) {
+    Stopping();
+    throw Stopped{signal};
+  }
 }
 
 }  // namespace app

@@ -3,10 +3,12 @@
 // for a quit event that a headless command never reads), unless the process
 // was started ignoring them. The first signal is noted: the command stops at
 // its next frame, saves what it must, and exits with 128 + the signal's
-// number; `play` quits as its window's close button does and exits with 0. A command still running
-// kGraceSeconds later is ended at once with that status, and so is one that
-// gets a second signal; what it had stored is whole, since every write is
-// atomic.
+// number; `play` quits as its window's close button does and exits with 0.
+// A command that has not begun its end kGraceSeconds after the signal is
+// ended at once with that status, and so is one that gets a second signal;
+// one that has begun it (Stopping) has kStoppingSeconds from then to save and
+// tear down, so that a slow frame on a loaded machine does not cost it what
+// it saves. What was stored is whole either way, every write being atomic.
 #pragma once
 
 namespace app {
@@ -20,11 +22,14 @@ struct Stopped {
 class StopSignal {
  public:
   static constexpr double kGraceSeconds = 0.8;
+  static constexpr double kStoppingSeconds = 10;
 
   static void Install();
   // The signal received, or 0.
   static int Received();
-  // Throws Stopped once a signal has been received.
+  // The command has seen the signal and begins its end (saving, tearing down).
+  static void Stopping();
+  // Throws Stopped once a signal has been received (after Stopping).
   static void ThrowIfReceived();
 };
 
