@@ -2,7 +2,6 @@
 # Sets up the machine, builds, and runs every test, warnings as errors:
 #   1. the optimised GCC build (its tests include a maker's consumer program
 #      built on the libraries three ways);
-#   2. GCC with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   2. the browser build, played in headless Chromium beside the optimised
 #      build (scripts/web_test.sh; its libraries are built once, then cached);
 #   3. GCC with AddressSanitizer and UndefinedBehaviorSanitizer;

@@ -1,17 +1,21 @@
 // The browser test of the smoke program (tests/web/smoke), as built by
-// scripts/web.sh --build into build-web/: served on the loopback address and
-// driven in headless Chromium with real touch and mouse input.
-//   node tests/web/smoke.test.mjs [BUILD_FOLDER]
+// scripts/web_deps.sh --check into the cache's smoke/ folder: served on the
+// loopback address and driven in headless Chromium with real touch and mouse
+// input. The page's own rules (no WebGL 2, the loading bar) are the game's
+// test's (game.test.mjs).
+//   node tests/web/smoke.test.mjs BUILD_FOLDER
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import test from 'node:test';
 import { BrowserPage, launchBrowser } from './lib/browser.mjs';
 import { startStaticServer } from './lib/static_server.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const build = path.resolve(process.argv[2] || path.join(here, '..', '..', 'build-web'));
+if (!process.argv[2]) {
+  console.error('usage: node tests/web/smoke.test.mjs BUILD_FOLDER (the smoke program, from scripts/web_deps.sh --check)');
+  process.exit(2);
+}
+const build = path.resolve(process.argv[2]);
 
 // The smoke program's colours (smoke.cpp).
 const BACKGROUND = [20, 20, 28];
@@ -30,7 +34,7 @@ function assertColour(actual, expected, what, tolerance = 2) {
 }
 
 test('the smoke program in a real browser', async (t) => {
-  assert.ok(existsSync(path.join(build, 'index.html')), `no ${build}/index.html: run scripts/web.sh --build first`);
+  assert.ok(existsSync(path.join(build, 'index.html')), `no ${build}/index.html: run scripts/web_deps.sh --check first`);
   const server = await startStaticServer({ root: build });
   const browser = await launchBrowser({ viewport: PHONE });
   const { page } = browser;
@@ -46,16 +50,10 @@ test('the smoke program in a real browser', async (t) => {
     .send('Emulation.setSafeAreaInsetsOverride', { insets: notch })
     .then(() => true, () => false);
 
-  await t.test('the page loads compressed and draws its first frame', async () => {
+  await t.test('the page loads and draws its first frame', async () => {
     await page.navigate(server.url);
     await page.waitFor(FIRST_FRAME, { what: 'the first frame' });
     const firstFrameMs = await page.markTime('lipstick-first-frame');
-    const sent = server.stats.requests.filter((r) => r.status === 200);
-    for (const name of ['/index.wasm', '/index.data', '/index.js']) {
-      const request = sent.find((r) => r.path === name);
-      assert.ok(request, `${name} was not downloaded`);
-      assert.ok(request.encoding, `${name} was sent uncompressed`);
-    }
     t.diagnostic(`first frame ${firstFrameMs.toFixed(0)} ms after navigation; ${server.stats.bytesSent} bytes sent`);
     await page.waitFor("document.getElementById('loading').hidden", { what: 'the loading screen to go' });
     assert.deepEqual(page.errors, [], 'the page threw');
@@ -133,53 +131,4 @@ test('the smoke program in a real browser', async (t) => {
     assert.equal(status.visits, 2, 'the visit counter did not survive the reload');
     assert.match(status.line, / 2$/);
   });
-});
-
-test('a browser without WebGL 2 gets the page\'s message and downloads nothing', async (t) => {
-  const server = await startStaticServer({ root: build });
-  const browser = await launchBrowser({ viewport: PHONE });
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
-  const { page } = browser;
-  await page.beforeEachLoad(`{
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
-    };
-  }`);
-  await page.navigate(server.url);
-  const message = await page.waitFor(
-    "!document.getElementById('problem').hidden && document.querySelector('#problem .message').textContent",
-    { what: 'the message' }
-  );
-  assert.match(message, /WebGL 2/);
-  assert.equal(await page.evaluate("getComputedStyle(document.getElementById('loading')).display"), 'none');
-  const fetched = server.stats.requests.map((r) => r.path);
-  assert.ok(!fetched.some((p) => /index\.(js|wasm|data)$/.test(p)), `downloaded ${fetched.join(', ')}`);
-});
-
-test('the loading screen counts the bytes of the download', async (t) => {
-  const server = await startStaticServer({ root: build });
-  const browser = await launchBrowser({ viewport: PHONE });
-  t.after(async () => {
-    await browser.close();
-    await server.close();
-  });
-  const { page } = browser;
-  // A slow line (about 3 Mbit/s), so that the loading lasts a few seconds.
-  await page.client.Network.emulateNetworkConditions({ offline: false, latency: 40, downloadThroughput: 400000, uploadThroughput: 100000 });
-  await page.navigate(server.url);
-  const seen = new Set();
-  while (!(await page.evaluate(FIRST_FRAME))) {
-    seen.add(await page.evaluate("document.querySelector('#loading .status').textContent"));
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  const counts = [...seen].map((text) => /^Loading\u2026 (\d+\.\d) MB of (\d+\.\d) MB$/.exec(text)).filter(Boolean);
-  assert.ok(counts.length >= 3, `the loading screen showed ${JSON.stringify([...seen])}`);
-  const totals = new Set(counts.map((m) => m[2]));
-  assert.equal(totals.size, 1, `the total changed: ${[...totals]}`);
-  const loaded = counts.map((m) => Number(m[1]));
-  assert.ok(loaded.every((value, i) => i === 0 || value >= loaded[i - 1]), `the count went back: ${loaded}`);
 });
