@@ -16,15 +16,20 @@
 
 namespace {
 
-TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
-  testing_support::UseHeadlessDrivers();
-  const auto root = testing_support::MakeTempFolder("lipstick-demo");
+// A small screen, so that drawing every frame stays quick (the photos are 130 x 130).
+app::AppOptions SmallDemo(const std::filesystem::path& root) {
   app::AppOptions options;
-  // Small, so that drawing every frame stays quick; the photos are 130 x 130.
   options.screenWidth = 180;
   options.screenHeight = 320;
   options.assetsFolder = LIPSTICK_ASSETS_DIR;
   options.userFolder = root / "user";
+  return options;
+}
+
+TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
+  testing_support::UseHeadlessDrivers();
+  const auto root = testing_support::MakeTempFolder("lipstick-demo");
+  app::AppOptions options = SmallDemo(root);
   options.out = root / "drawn-when-read";
   options.screens = true;
   ASSERT_EQ(app::RunDemo(options), 0);
@@ -50,11 +55,7 @@ TEST(DemoTest, DrawingOnlyTheFramesItReadsChangesNeitherTheReportNorThePhotos) {
 TEST(DemoTest, ARecordedDemoReplaysToItsSevenResults) {
   testing_support::UseHeadlessDrivers();
   const auto root = testing_support::MakeTempFolder("lipstick-demo-record");
-  app::AppOptions options;
-  options.screenWidth = 180;
-  options.screenHeight = 320;
-  options.assetsFolder = LIPSTICK_ASSETS_DIR;
-  options.userFolder = root / "user";
+  app::AppOptions options = SmallDemo(root);
   options.out = root / "demo";
   options.record = root / "demo.recording.json";
   ASSERT_EQ(app::RunDemo(options), 0);
