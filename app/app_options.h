@@ -24,6 +24,7 @@ struct AppOptions {
   std::filesystem::path userFolder;    // empty: the user's XDG folders
   std::string language;                // a language name (English, French, ...); empty: as stored, else the device's
   int level = 1;                       // play: 1-based level to start at
+  bool levelChosen = false;            // play: --level was given (else the level reached before)
   std::string stage;                   // snapshot: stage name or build index
   int snapshotLevel = 0;               // snapshot: 1-based level, instead of a stage; 0: none
   int frames = 60;
@@ -33,7 +34,7 @@ struct AppOptions {
   std::filesystem::path out;
   int levels = 1000;                // soak: levels to play
   int every = 100;                  // soak: levels between reports
-  std::filesystem::path record;     // play: where to write the recording
+  std::filesystem::path record;     // play, demo: where to write the recording
   std::filesystem::path recording;  // replay: the recording to play back
   // Headless commands draw only the frames they read; true draws every one.
   bool drawEveryFrame = false;

@@ -2,6 +2,7 @@
 // demo, the level check, the soak and the replay have files of their own).
 #include "app/app_options.h"
 #include "app/frame_loop.h"
+#include "app/level_reached.h"
 #include "app/module_list.h"
 #include "app/recording.h"
 #include "app/stop_signal.h"
@@ -24,6 +25,7 @@
 #include <charconv>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace app {
 
@@ -111,8 +113,13 @@ std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 }
 
 int RunPlay(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options, /*headless=*/false));
-  if (!HasStages(engine)) return 1;
+  platform::EngineOptions engineOptions = EngineOptionsFor(options, /*headless=*/false);
+  // The screen follows the window as the player resizes it, except in a
+  // recorded play: its replay needs the one screen size it was made on.
+  engineOptions.screenFollowsWindow = options.record.empty();
+  // Shared with the frame loop, which outlives this call in a browser.
+  auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
+  if (!HasStages(*engine)) return 1;
   // Headless, nobody could see or end the game.
   if (platform::Graphics::Headless()) {
     std::fprintf(stderr,
@@ -125,9 +132,13 @@ int RunPlay(const AppOptions& options) {
   // The game is heard: the sound card plays what the frames mix (silent,
   // with a message, where there is none).
   platform::AudioEngine::Current().OpenDevice();
-  // The level is the game's own state: the label and the next level follow it.
-  LevelUI::SetLevel(options.level - 1);
-  engine.GetStages().Load(LevelUI::Level());
+  // The level is the game's own state: the label and the next level follow
+  // it. Without --level, the player goes on at the level reached before.
+  const int stored = options.levelChosen ? 0 : StoredLevelReached();
+  const int level = stored > 0 ? stored : options.level;
+  LevelUI::SetLevel(level - 1);
+  KeepLevelReached(*engine);
+  engine->GetStages().Load(LevelUI::Level());
   std::shared_ptr<Recording> recording;
   if (!options.record.empty()) {
     recording = std::make_shared<Recording>();
@@ -136,9 +147,9 @@ int RunPlay(const AppOptions& options) {
     recording->screenWidth = options.screenWidth;
     recording->screenHeight = options.screenHeight;
     recording->device = options.device;
-    recording->level = options.level;
+    recording->level = level;
     recording->noAds = options.noAds;
-    RecordFrames(engine, recording);
+    RecordFrames(*engine, recording);
   }
   // The window opens now even if the stage draws nothing, so there is
   // something to close. Without a display there is nothing to play in.
@@ -146,51 +157,61 @@ int RunPlay(const AppOptions& options) {
     std::fprintf(stderr, "play: cannot open the game's window (see the error above)\n");
     return 1;
   }
-  // SIGINT and SIGTERM quit as the close button does: the frame that notices
-  // the signal still runs, with the input that came before it (and is
-  // recorded), and the game ends as a player's quit, with status 0.
-  RunFrameLoop(engine, [&engine] {
-    if (StopSignal::Received() != 0) {
-      StopSignal::Stopping();
-      engine.RequestQuit();
-    }
-    return true;
-  });
-  if (recording) {
-    if (!recording->Save(options.record)) return 1;
-    platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
-                        recording->photos.size(), options.record.string());
-  }
-  return 0;
+  return RunFrameLoop(
+      [engine] {
+        if (engine->QuitRequested()) return false;
+        // SIGINT and SIGTERM quit as the close button does: the frame that
+        // notices the signal still runs, with the input that came before it
+        // (and is recorded), and the game ends as a player's quit, with
+        // status 0.
+        if (StopSignal::Received() != 0) {
+          StopSignal::Stopping();
+          engine->RequestQuit();
+        }
+        engine->Frame();
+        return !engine->QuitRequested();
+      },
+      [engine, recording, file = options.record] {
+        if (!recording) return 0;
+        if (!recording->Save(file)) return 1;
+        platform::Log::Info("play: {} frames and {} photos recorded in '{}'", recording->frames.size(),
+                            recording->photos.size(), file.string());
+        return 0;
+      });
 }
 
 int RunSnapshot(const AppOptions& options) {
-  platform::Engine engine(EngineOptionsFor(options));
+  // Shared with the steps, which outlive this call in a browser.
+  auto engine = std::make_shared<platform::Engine>(EngineOptionsFor(options));
   // The driver starts while the stage loads.
   platform::Graphics::StartOpening();
-  if (!HasStages(engine)) return 1;
+  if (!HasStages(*engine)) return 1;
   if (!ApplyLanguage(options)) return kUsageError;
   ApplyNoAds(options);
-  if (!LoadStage(engine, options.stage)) return 1;
+  if (!LoadStage(*engine, options.stage)) return 1;
   // A level stage shows its own number.
-  const int index = engine.GetStages().ActiveBuildIndex();
+  const int index = engine->GetStages().ActiveBuildIndex();
   if (index >= 0 && index < LevelUI::kLevelCount) LevelUI::SetLevel(index);
   if (options.finish) {
     platform::Input::Queue(platform::InputEvent::KeyDown(platform::Key::Space));
-    engine.Step(kFrameTime);
+    engine->Step(kFrameTime);
     platform::Input::Queue(platform::InputEvent::KeyUp(platform::Key::Space));
   }
-  // Only the last frame is drawn: it is the one written.
-  for (int frame = options.finish ? 1 : 0; frame < options.frames - 1; ++frame) {
-    StopSignal::ThrowIfReceived();
-    engine.RunFrames(1, kFrameTime);
-  }
-  platform::Graphics::DrawNextFrame();
-  engine.RunFrames(1, kFrameTime);
-  if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
-  platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine.GetStages().ActiveName(),
-                      options.frames, options.out.string());
-  return 0;
+  auto frame = std::make_shared<int>(options.finish ? 1 : 0);
+  return RunToEnd(
+      [engine, frame, frames = options.frames] {
+        StopSignal::ThrowIfReceived();
+        // Only the last frame is drawn: it is the one written.
+        if (++*frame >= frames) platform::Graphics::DrawNextFrame();
+        engine->RunFrames(1, kFrameTime);
+        return *frame < frames;
+      },
+      [engine, options] {
+        if (!platform::Graphics::SaveScreen(options.out, platform::PngCompression::Fast)) return 1;
+        platform::Log::Info("snapshot: stage '{}' after {} frames written to '{}'", engine->GetStages().ActiveName(),
+                            options.frames, options.out.string());
+        return 0;
+      });
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/demo.h"
+#include "app/recording.h"
 
 #include "app/contact_sheet.h"
 #include "app/stop_signal.h"
@@ -256,14 +257,25 @@ bool LevelPlayer::FollowToNextStage() {
   return false;
 }
 
-platform::Texture2D* ShownResultPhoto() {
-  for (Settlement* settlement : LoadedStageComponents<Settlement>()) {
-    if (!settlement->GetSceneObject()->ActiveInHierarchy()) continue;
-    platform::Image* image = settlement->photo.Get();
-    platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
-    if (sprite != nullptr && sprite->GetTexture() != nullptr) return sprite->GetTexture();
-  }
+namespace {
+
+platform::Texture2D* PhotoOf(const Settlement& settlement) {
+  platform::Image* image = settlement.photo.Get();
+  platform::Sprite* sprite = image != nullptr ? image->GetSprite() : nullptr;
+  return sprite != nullptr ? sprite->GetTexture() : nullptr;
+}
+
+}  // namespace
+
+Settlement* ShownResultScreen() {
+  for (Settlement* settlement : LoadedStageComponents<Settlement>())
+    if (settlement->GetSceneObject()->ActiveInHierarchy() && PhotoOf(*settlement) != nullptr) return settlement;
   return nullptr;
+}
+
+platform::Texture2D* ShownResultPhoto() {
+  const Settlement* shown = ShownResultScreen();
+  return shown != nullptr ? PhotoOf(*shown) : nullptr;
 }
 
 void LevelPlayer::KeepPhoto() {
@@ -359,6 +371,16 @@ int RunDemo(const AppOptions& options) {
   // brought into range, a part left out) is no success.
   ErrorCount errors;
   engine.GetStages().Load(0);
+  // The demo's play, recorded as a player's is (play --record).
+  std::shared_ptr<Recording> recording;
+  if (!options.record.empty()) {
+    recording = std::make_shared<Recording>();
+    recording->screenWidth = options.screenWidth;
+    recording->screenHeight = options.screenHeight;
+    recording->device = options.device;
+    if (!recording->Save(options.record)) return 1;
+    RecordFrames(engine, recording);
+  }
   std::vector<DemoLevelReport> reports;
   bool ok = true;
   const std::filesystem::path screens = options.screens ? out / "screens" : std::filesystem::path();
@@ -377,6 +399,7 @@ int RunDemo(const AppOptions& options) {
     throw;
   }
   if (!platform::Files::WriteText(out / "report.json", ReportJson(reports))) ok = false;
+  if (recording && !recording->Save(options.record)) ok = false;
 
   std::vector<ContactEntry> contacts;
   for (const DemoLevelReport& r : reports)

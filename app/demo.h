@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class Settlement;
+
 namespace platform {
 class Engine;
 class Transform;
@@ -80,7 +82,9 @@ class LevelPlayer {
   bool resultSaved_ = false;
 };
 
-// The photo on the result screen while the screen is shown; nullptr before.
+// The result screen while it shows its photo; nullptr before.
+Settlement* ShownResultScreen();
+// That screen's photo; nullptr before.
 platform::Texture2D* ShownResultPhoto();
 
 struct DemoLevelReport {

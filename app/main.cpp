@@ -11,9 +11,27 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+// Tells the page (web/lipstick.js) that the program ended without starting,
+// so that it says so instead of loading on.
+EM_JS(void, PageProgramFailed, (int status), {
+  if (Module.lipstickFailed) Module.lipstickFailed(status);
+});
+}  // namespace
+#endif
+
+namespace {
+
+int Run(int argc, char** argv) {
   app::StopSignal::Install();
   app::AppOptions options;
+#ifdef __EMSCRIPTEN__
+  // In a browser, the page keeps this folder in IndexedDB (web/lipstick.js).
+  options.userFolder = "/persist";
+#endif
   CLI::App cli{"Lipstick: mix the shade each level asks for and see her wear it."};
   cli.require_subcommand(0, 1);
   // The common options may come before or after the sub-command: each
@@ -46,6 +64,8 @@ int main(int argc, char** argv) {
   demo->add_option("--out", options.out, "Output folder (default demo-output)");
   demo->add_flag("--screens", options.screens,
                  "Also save each level's screens (start, drag, lips, result) and a lost level's result");
+  demo->add_option("--record", options.record,
+                   "Record the demo's play of the seven levels (its frames, input and results) into this file");
   auto* check = cli.add_subcommand("check-levels", "Check that every level can be won with its own tools");
   check->add_flag("--rules", options.printRules,
                   "Print the mix rules as JSON (what tools/make_levels.py reads) and check nothing");
@@ -75,6 +95,7 @@ int main(int argc, char** argv) {
     return printed == 0 ? 0 : app::kUsageError;
   }
 
+  options.levelChosen = play->count("--level") > 0;
   if (*snapshot && options.stage.empty() && options.snapshotLevel == 0) {
     std::fprintf(stderr, "snapshot: give the stage, as --level N (1-7) or --stage INDEX|NAME\n");
     return app::kUsageError;
@@ -106,4 +127,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lipstick: stopped by signal %d\n", stopped.signal);
     return stopped.ExitStatus();
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(argc, argv);
+#ifdef __EMSCRIPTEN__
+  if (status != 0) PageProgramFailed(status);
+#endif
+  return status;
 }

@@ -1,7 +1,7 @@
 // The recording file:
 //   {"version": 1, "screen": [720, 1280], "device": "", "level": 1,
 //    "frames": [[delta, realtime], [delta, realtime, [event, ...]], ...],
-//    "photos": [{"frame": 512, "size": [520, 520], "hash": "9f0c..."}]}
+//    "photos": [{"frame": 512, "level": 1, "score": 87, "size": [520, 520], "hash": "9f0c..."}]}
 // An event is ["KeyDown", "Space"], ["PointerMove", x, y],
 // ["PointerDown", x, y, button], ["TouchMove", x, y, finger] or ["Quit"].
 // Numbers are written so that they read back to the same bits.
@@ -9,6 +9,9 @@
 
 #include "app/demo.h"
 #include "app/stop_signal.h"
+
+#include "game/level_ui.h"
+#include "game/settlement.h"
 
 #include "platform/base/log.h"
 #include "platform/render/png.h"
@@ -19,9 +22,11 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -192,6 +197,9 @@ Recording Read(const Json& document) {
       const Json& hash = Member(photo, "hash", where);
       if (!hash.is_string()) Fail(where + "/hash", "expected a hash");
       read.hash = hash.get<std::string>();
+      // Recordings made before results had their level and score have neither.
+      if (photo.contains("level")) read.level = Integer(photo["level"], where + "/level", 1, INT32_MAX);
+      if (photo.contains("score")) read.score = Integer(photo["score"], where + "/score", 0, 100);
       recording.photos.push_back(std::move(read));
     }
   }
@@ -211,9 +219,13 @@ bool Recording::Save(const std::filesystem::path& file) const {
     }
     frameList.push_back(std::move(entry));
   }
-  Json photoList = Json::array();
+  nlohmann::ordered_json photoList = nlohmann::ordered_json::array();
   for (const RecordedPhoto& photo : photos)
-    photoList.push_back({{"frame", photo.frame}, {"size", {photo.width, photo.height}}, {"hash", photo.hash}});
+    photoList.push_back(nlohmann::ordered_json{{"frame", photo.frame},
+                                               {"level", photo.level},
+                                               {"score", photo.score},
+                                               {"size", {photo.width, photo.height}},
+                                               {"hash", photo.hash}});
   nlohmann::ordered_json document{
       {"version", kVersion}, {"screen", {screenWidth, screenHeight}}, {"device", device}, {"level", level}};
   if (noAds) document["noAds"] = true;
@@ -250,7 +262,8 @@ std::string PixelHash(const platform::Texture2D& texture) {
   return fmt::format("{:016x}", hash);
 }
 
-void WatchResultPhotos(platform::Engine& engine, std::function<void(int frame, platform::Texture2D& photo)> shown) {
+void WatchResultPhotos(platform::Engine& engine,
+                       std::function<void(int frame, platform::Texture2D& photo, int level, int score)> shown) {
   struct Watch {
     int frame = -1;
     platform::Ref<platform::Texture2D> last;
@@ -258,10 +271,12 @@ void WatchResultPhotos(platform::Engine& engine, std::function<void(int frame, p
   auto watch = std::make_shared<Watch>();
   engine.AddFrameHook(platform::FramePhase::Events, [watch] { ++watch->frame; });
   engine.AddFrameHook(platform::FramePhase::EndOfFrame, [watch, shown = std::move(shown)] {
+    const Settlement* screen = ShownResultScreen();
     platform::Texture2D* photo = ShownResultPhoto();
-    if (photo == nullptr || photo == watch->last.Get()) return;
+    if (screen == nullptr || photo == nullptr || photo == watch->last.Get()) return;
     watch->last = photo;
-    shown(watch->frame, *photo);
+    // The level advances only once the result has been shown.
+    shown(watch->frame, *photo, LevelUI::Level() + 1, screen->percentageCompletion);
   });
 }
 
@@ -272,26 +287,76 @@ void RecordFrames(platform::Engine& engine, const std::shared_ptr<Recording>& re
     const platform::TimeState& time = engine.GetTime();
     recording->frames.push_back({time.unscaledDeltaTime, time.realtimeNow, platform::Input::State().Queued()});
   });
-  WatchResultPhotos(engine, [recording](int frame, platform::Texture2D& photo) {
-    recording->photos.push_back({frame, photo.Width(), photo.Height(), PixelHash(photo)});
+  WatchResultPhotos(engine, [recording](int frame, platform::Texture2D& photo, int level, int score) {
+    recording->photos.push_back({frame, photo.Width(), photo.Height(), PixelHash(photo), level, score});
   });
 }
 
-std::vector<RecordedPhoto> ReplayFrames(platform::Engine& engine, const Recording& recording,
-                                        const std::filesystem::path& outFolder) {
-  auto photos = std::make_shared<std::vector<RecordedPhoto>>();
-  WatchResultPhotos(engine, [photos, outFolder](int frame, platform::Texture2D& photo) {
-    photos->push_back({frame, photo.Width(), photo.Height(), PixelHash(photo)});
+Replayer::Replayer(platform::Engine& engine, std::shared_ptr<const Recording> recording,
+                   std::filesystem::path outFolder)
+    : engine_(engine), recording_(std::move(recording)), photos_(std::make_shared<std::vector<RecordedPhoto>>()) {
+  WatchResultPhotos(engine, [photos = photos_, outFolder = std::move(outFolder)](int frame, platform::Texture2D& photo,
+                                                                                 int level, int score) {
+    photos->push_back({frame, photo.Width(), photo.Height(), PixelHash(photo), level, score});
     if (!outFolder.empty())
       platform::SavePNG(photo, outFolder / fmt::format("photo-{}.png", photos->size()), platform::PngCompression::Fast);
   });
-  for (const Recording::Frame& frame : recording.frames) {
-    if (engine.QuitRequested()) break;
-    StopSignal::ThrowIfReceived();
-    for (const InputEvent& event : frame.events) platform::Input::Queue(event);
-    engine.StepAt(frame.delta, frame.realtime);
+}
+
+bool Replayer::Step() {
+  if (next_ >= recording_->frames.size() || engine_.QuitRequested()) return false;
+  StopSignal::ThrowIfReceived();
+  const Recording::Frame& frame = recording_->frames[next_++];
+  for (const InputEvent& event : frame.events) platform::Input::Queue(event);
+  engine_.StepAt(frame.delta, frame.realtime);
+  return true;
+}
+
+bool CompareResults(const Recording& recording, const std::vector<RecordedPhoto>& replayed,
+                    const std::filesystem::path& outFolder) {
+  bool sameResults = replayed.size() == recording.photos.size();
+  bool samePhotos = sameResults;
+  nlohmann::ordered_json results = nlohmann::ordered_json::array();
+  const auto describe = [](const RecordedPhoto* photo) {
+    return photo ? nlohmann::ordered_json{{"frame", photo->frame},
+                                          {"level", photo->level},
+                                          {"score", photo->score},
+                                          {"hash", photo->hash}}
+                 : nlohmann::ordered_json();
+  };
+  for (size_t i = 0; i < std::max(replayed.size(), recording.photos.size()); ++i) {
+    const RecordedPhoto* before = i < recording.photos.size() ? &recording.photos[i] : nullptr;
+    const RecordedPhoto* now = i < replayed.size() ? &replayed[i] : nullptr;
+    // A recording without scores is held to its frames and photos alone.
+    const bool sameResult = before != nullptr && now != nullptr && before->frame == now->frame &&
+                            (before->score < 0 || (before->level == now->level && before->score == now->score));
+    const bool samePhoto = sameResult && before->hash == now->hash;
+    sameResults = sameResults && sameResult;
+    samePhotos = samePhotos && samePhoto;
+    std::printf(
+        "result %zu: recorded level %d score %d at frame %d (photo %s), replayed level %d score %d at frame %d "
+        "(photo %s): %s\n",
+        i + 1, before ? before->level : 0, before ? before->score : -1, before ? before->frame : -1,
+        before ? before->hash.c_str() : "-", now ? now->level : 0, now ? now->score : -1, now ? now->frame : -1,
+        now ? now->hash.c_str() : "-",
+        !sameResult ? "DIFFERENT"
+        : samePhoto ? "the same"
+                    : "the same result, another photo");
+    results.push_back({{"recorded", describe(before)},
+                       {"replayed", describe(now)},
+                       {"sameResult", sameResult},
+                       {"samePhoto", samePhoto}});
   }
-  return *photos;
+  const nlohmann::ordered_json report{{"frames", recording.frames.size()},
+                                      {"results", std::move(results)},
+                                      {"sameResults", sameResults},
+                                      {"samePhotos", samePhotos}};
+  if (!outFolder.empty()) platform::Files::WriteText(outFolder / "replay.json", report.dump(1) + "\n");
+  std::printf("replay: %zu frames, %zu results; %s\n", recording.frames.size(), replayed.size(),
+              !sameResults  ? "FAILED: the results differ"
+              : !samePhotos ? "FAILED: every result as recorded, but the photos differ"
+                            : "every result and photo as recorded");
+  return sameResults && samePhotos;
 }
 
 }  // namespace app

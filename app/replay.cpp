@@ -1,9 +1,9 @@
-// `lipstick replay FILE --out DIR`: plays a recording back headless and
-// writes the result photos, each compared with the recorded one.
+// `lipstick replay FILE --out DIR`: plays a recording back headless, writes
+// the result photos and compares each result with the recorded one.
+#include "app/frame_loop.h"
 #include "app/recording.h"
 
 #include "game/game_state.h"
-
 #include "game/level_ui.h"
 
 #include "platform/base/log.h"
@@ -18,20 +18,22 @@
 namespace app {
 
 int RunReplay(const AppOptions& options) {
-  const auto recording = Recording::Load(options.recording);
-  if (!recording) return 1;
+  auto loaded = Recording::Load(options.recording);
+  if (!loaded) return 1;
+  const auto recording = std::make_shared<const Recording>(std::move(*loaded));
   AppOptions recorded = options;
   recorded.screenWidth = recording->screenWidth;
   recorded.screenHeight = recording->screenHeight;
   recorded.device = recording->device;
   platform::EngineOptions engineOptions = EngineOptionsFor(recorded);
   engineOptions.clock = std::make_shared<platform::ManualClock>();
-  platform::Engine engine(engineOptions);
-  if (!HasStages(engine)) return 1;
+  // Shared with the steps, which outlive this call in a browser.
+  auto engine = std::make_shared<platform::Engine>(std::move(engineOptions));
+  if (!HasStages(*engine)) return 1;
   GameState::Current().noAds = recording->noAds;
-  if (recording->level > engine.GetStages().StageCount()) {
+  if (recording->level > engine->GetStages().StageCount()) {
     std::fprintf(stderr, "replay: the recording starts at level %d; the assets have %d stages\n", recording->level,
-                 engine.GetStages().StageCount());
+                 engine->GetStages().StageCount());
     return 1;
   }
   std::error_code error;
@@ -43,22 +45,12 @@ int RunReplay(const AppOptions& options) {
   }
   platform::Files::RemoveInterruptedWrites(options.out);
   LevelUI::SetLevel(recording->level - 1);
-  engine.GetStages().Load(LevelUI::Level());
-  const std::vector<RecordedPhoto> replayed = ReplayFrames(engine, *recording, options.out);
-
-  bool same = replayed.size() == recording->photos.size();
-  for (size_t i = 0; i < std::max(replayed.size(), recording->photos.size()); ++i) {
-    const RecordedPhoto* before = i < recording->photos.size() ? &recording->photos[i] : nullptr;
-    const RecordedPhoto* now = i < replayed.size() ? &replayed[i] : nullptr;
-    const bool match = before != nullptr && now != nullptr && before->hash == now->hash && before->frame == now->frame;
-    same = same && match;
-    std::printf("photo %zu: recorded %s at frame %d, replayed %s at frame %d: %s\n", i + 1,
-                before ? before->hash.c_str() : "-", before ? before->frame : -1, now ? now->hash.c_str() : "-",
-                now ? now->frame : -1, match ? "the same" : "DIFFERENT");
-  }
-  std::printf("replay: %zu frames, %zu photos in '%s'; %s\n", recording->frames.size(), replayed.size(),
-              options.out.string().c_str(), same ? "every photo as recorded" : "FAILED: the photos differ");
-  return same ? 0 : 1;
+  engine->GetStages().Load(LevelUI::Level());
+  auto replayer = std::make_shared<Replayer>(*engine, recording, options.out);
+  return RunToEnd([engine, replayer] { return replayer->Step(); },
+                  [engine, replayer, recording, out = options.out] {
+                    return CompareResults(*recording, replayer->Photos(), out) ? 0 : 1;
+                  });
 }
 
 }  // namespace app

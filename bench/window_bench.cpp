@@ -96,7 +96,7 @@ class Drag {
 };
 
 struct ProbeResult {
-  double frames = 0, drawn = 0, seconds = 0, cpu = 0;
+  double frames = 0, drawn = 0, seconds = 0, cpu = 0, frameMs = 0;
 };
 
 // Runs this program as a probe; false when it did not report.
@@ -133,8 +133,8 @@ bool RunProbe(const std::string& display, ProbePlay play, ProbeResult& result) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(text.c_str(), "frames %lf drawn %lf seconds %lf cpu %lf", &result.frames, &result.drawn,
-                     &result.seconds, &result.cpu) == 4;
+         std::sscanf(text.c_str(), "frames %lf drawn %lf seconds %lf cpu %lf frame_ms %lf", &result.frames,
+                     &result.drawn, &result.seconds, &result.cpu, &result.frameMs) == 5;
 }
 
 void BM_WindowedLevel(benchmark::State& state, ProbePlay play) {
@@ -155,6 +155,7 @@ void BM_WindowedLevel(benchmark::State& state, ProbePlay play) {
   state.counters["frames_per_s"] = result.frames / result.seconds;
   state.counters["drawn_per_s"] = result.drawn / result.seconds;
   state.counters["cpu_percent"] = 100 * result.cpu / result.seconds;
+  state.counters["frame_ms"] = result.frameMs;
 }
 BENCHMARK_CAPTURE(BM_WindowedLevel, idle, ProbePlay::Idle)
     ->Iterations(1)
@@ -210,33 +211,40 @@ int RunWindowProbe(ProbePlay play, double seconds) {
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   bool measuring = false;
-  double measureStart = 0, cpuStart = 0;
+  double measureStart = 0, cpuStart = 0, frameMsStart = 0;
   std::uint64_t drawnStart = 0;
   int frames = 0;
   Drag drag;
-  app::RunFrameLoop(engine, [&] {
-    const double now = elapsed();
-    if (!measuring && now >= kSettleSeconds) {
-      if (dragging && !drag.Ready()) drag = Drag();
-      if (play == ProbePlay::Still) StopAnimations();
-      measuring = true;
-      measureStart = now;
-      cpuStart = CpuSeconds();
-      drawnStart = Graphics::DrawnFrames();
-    }
-    if (measuring && now - measureStart >= seconds) return false;
-    if (measuring && dragging && drag.Ready()) drag.At(now - measureStart);
-    if (measuring) ++frames;
-    return true;
-  });
+  app::RunFrameLoop(
+      [&] {
+        const double now = elapsed();
+        if (!measuring && now >= kSettleSeconds) {
+          if (dragging && !drag.Ready()) drag = Drag();
+          if (play == ProbePlay::Still) StopAnimations();
+          measuring = true;
+          measureStart = now;
+          cpuStart = CpuSeconds();
+          frameMsStart = app::FrameTimes().totalMs;
+          drawnStart = Graphics::DrawnFrames();
+        }
+        if (engine.QuitRequested() || (measuring && now - measureStart >= seconds)) return false;
+        if (measuring && dragging && drag.Ready()) drag.At(now - measureStart);
+        if (measuring) ++frames;
+        engine.Frame();
+        return true;
+      },
+      [] { return 0; });
   const double measured = elapsed() - measureStart;
   const double cpu = CpuSeconds() - cpuStart;
   if (dragging && !drag.Ready()) {
     std::fprintf(stderr, "window probe: the level has no tool or plate\n");
     return 1;
   }
-  std::printf("frames %d drawn %llu seconds %.3f cpu %.3f\n", frames,
-              static_cast<unsigned long long>(Graphics::DrawnFrames() - drawnStart), measured, cpu);
+  // The frames' own time (the clock read around each, as a browser's page
+  // measures its frames), beside the process's CPU.
+  const double frameMs = frames > 0 ? (app::FrameTimes().totalMs - frameMsStart) / frames : 0;
+  std::printf("frames %d drawn %llu seconds %.3f cpu %.3f frame_ms %.3f\n", frames,
+              static_cast<unsigned long long>(Graphics::DrawnFrames() - drawnStart), measured, cpu, frameMs);
   // The figures are out; how the window closes is not measured here.
   std::fflush(stdout);
   std::_Exit(0);

@@ -23,8 +23,9 @@ ProbePlay ProbePlayNamed(const char* name);
 // Plays level 2 (its first level without the hint's moving hand) in a
 // window through the game's frame loop for a second, then measures for
 // `seconds` as the player does `play`. Prints "frames F drawn D seconds S
-// cpu C" (C: CPU seconds of every thread of the process) and ends the
-// process with 0; returns 1 after saying why not.
+// cpu C frame_ms M" (C: CPU seconds of every thread of the process; M: the
+// mean time of a frame, the clock read around each) and ends the process
+// with 0; returns 1 after saying why not.
 int RunWindowProbe(ProbePlay play, double seconds);
 
 }  // namespace bench

@@ -14,6 +14,18 @@ function(lipstick_record_layer folder)
   set_property(GLOBAL APPEND_STRING PROPERTY LIPSTICK_LAYERS "${folder}:${uses}\n")
 endfunction()
 
+# Drops from the list in `var` the sources of the other target: files named
+# *_web.cpp are built only for the browser, *_desktop.cpp only for the
+# desktop (the two forms of one part, such as the frame loop).
+function(lipstick_target_sources var)
+  if(EMSCRIPTEN)
+    list(FILTER ${var} EXCLUDE REGEX "_desktop\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${var} ${${var}} PARENT_SCOPE)
+endfunction()
+
 # The settings every library of the project shares: C++20, the include root
 # (the source tree while building, include/lipstick once installed), and the
 # name Lipstick::<export name> for users in the same build.
@@ -43,6 +55,7 @@ function(lipstick_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(TRANSFORM L_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
   list(REMOVE_ITEM sources ${L_EXCLUDE})
+  lipstick_target_sources(sources)
   add_library(${target} STATIC ${sources})
   if(L_PROGRAM)
     lipstick_program_library_settings(${target})

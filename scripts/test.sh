@@ -2,23 +2,27 @@
 # Sets up the machine, builds, and runs every test, warnings as errors:
 #   1. the optimised GCC build (its tests include a maker's consumer program
 #      built on the libraries three ways);
-#   2. GCC with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. Clang with both sanitizers, the build that also holds the libFuzzer
+#   2. the browser build, played in headless Chromium beside the optimised
+#      build (scripts/web_test.sh; its libraries are built once, then cached);
+#   3. GCC with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. Clang with both sanitizers, the build that also holds the libFuzzer
 #      targets, which then run side by side for a short time.
 # Objects come from ccache where the same source was compiled before (in an
-# earlier build, or in this run's consumer builds).
+# earlier build, or in this run's consumer builds; the browser build's too).
 #   scripts/test.sh                 all of the above
 #   scripts/test.sh --no-sanitize   the optimised GCC build only (quicker, for local work)
+#   scripts/test.sh --no-web        all but the browser build
 # LIPSTICK_JOBS limits the parallel jobs (default: every core);
 # LIPSTICK_FUZZ_SECONDS sets the time of each fuzz target (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-sanitize=1
+sanitize=1 web=1
 for arg in "$@"; do
   case "$arg" in
-    --no-sanitize) sanitize=0 ;;
-    *) echo "usage: scripts/test.sh [--no-sanitize]" >&2; exit 2 ;;
+    --no-sanitize) sanitize=0 web=0 ;;
+    --no-web) web=0 ;;
+    *) echo "usage: scripts/test.sh [--no-sanitize | --no-web]" >&2; exit 2 ;;
   esac
 done
 
@@ -53,6 +57,10 @@ sanitized() {
 }
 
 run_suite ci
+if ((web)); then
+  step "browser build and tests"
+  LIPSTICK_DESKTOP_BINARY=$PWD/build-ci/lipstick bash scripts/web_test.sh
+fi
 if ((sanitize)); then
   sanitized run_suite ci-sanitize
   sanitized run_suite ci-clang

@@ -1,10 +1,9 @@
 #include "platform/render/frame_picture.h"
 
+#include "platform/base/bits.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
-
-#include <bit>
 
 namespace platform {
 
@@ -37,7 +36,7 @@ FramePicture::FramePicture(const std::vector<CameraPass>& passes, const std::vec
 
 void FramePicture::Add(std::uint64_t value) { values_.push_back(value); }
 
-void FramePicture::Add(float value) { values_.push_back(std::bit_cast<std::uint32_t>(value)); }
+void FramePicture::Add(float value) { values_.push_back(FloatBits(value)); }
 
 void FramePicture::Add(const Color& color) { Add(color.r), Add(color.g), Add(color.b), Add(color.a); }
 

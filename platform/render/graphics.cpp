@@ -7,26 +7,18 @@
 #include "platform/render/graphics_device.h"
 #include "platform/render/png.h"
 #include "platform/render/render_queue.h"
+#include "platform/render/render_surface.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen.h"
 #include "platform/render/screen_overlay.h"
 #include "platform/render/texture.h"
 #include "platform/scene/engine.h"
 
-#include <cstdlib>
-#include <string_view>
-
 namespace platform {
 
 namespace {
 
-bool WantsHeadless() {
-  if (Engine::Current().Options().headless) return true;
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver != nullptr && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy"))
-    return true;
-  return std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr;
-}
+bool WantsHeadless() { return Engine::Current().Options().headless || !RenderSurfaceHasDisplay(); }
 
 // The backend's factory and, once made, its device.
 struct DeviceSlot {

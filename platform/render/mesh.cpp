@@ -1,11 +1,11 @@
 #include "platform/render/mesh.h"
 
+#include "platform/base/bits.h"
 #include "platform/base/log.h"
 #include "platform/base/object_registry.h"
 #include "platform/scene/engine.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -273,8 +273,7 @@ void MeshFilter::EngineAwake() {
   if (mesh.IsSet() || shape.empty()) return;
   Ref<Mesh>& built = Engine::Current()
                          .Service<BuiltShapes>()
-                         .meshes[{shape, std::bit_cast<std::uint32_t>(size.x), std::bit_cast<std::uint32_t>(size.y),
-                                  std::bit_cast<std::uint32_t>(size.z), segments}];
+                         .meshes[{shape, FloatBits(size.x), FloatBits(size.y), FloatBits(size.z), segments}];
   // One of an earlier stage that is still alive stays with the objects that have it.
   const Mesh* current = built.Get();
   if (current == nullptr || current->StageSerial() != ObjectRegistry::Instance().CurrentStageSerial())

@@ -7,11 +7,17 @@ namespace platform {
 namespace {
 struct SurfaceOpener {
   RenderSurfaceOpener open;
+  DisplayProbe hasDisplay;
 };
 }  // namespace
 
-void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open) {
-  engine.Service<SurfaceOpener>().open = std::move(open);
+void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open, DisplayProbe hasDisplay) {
+  engine.Service<SurfaceOpener>() = {std::move(open), std::move(hasDisplay)};
+}
+
+bool RenderSurfaceHasDisplay() {
+  const auto* opener = Engine::Current().FindService<SurfaceOpener>();
+  return opener != nullptr && opener->hasDisplay && opener->hasDisplay();
 }
 
 RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error) {

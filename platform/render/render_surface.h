@@ -33,8 +33,13 @@ class RenderSurface {
 // long as the engine and outlives the graphics device.
 using RenderSurfaceOpener =
     std::function<RenderSurface*(int screenWidth, int screenHeight, bool headless, std::string& error)>;
+// Whether the window system can show a window here (a desktop with a
+// display, a browser page); without one the device draws headless.
+using DisplayProbe = std::function<bool()>;
 // Installed by the window system's init.
-void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open);
+void SetRenderSurfaceOpener(Engine& engine, RenderSurfaceOpener open, DisplayProbe hasDisplay);
+// False without a window system.
+bool RenderSurfaceHasDisplay();
 // What the graphics device calls; without a window system the error says so.
 RenderSurface* OpenRenderSurface(int screenWidth, int screenHeight, bool headless, std::string& error);
 

@@ -15,6 +15,7 @@ struct ScreenState {
   int width = 0;
   int height = 0;
   std::optional<DeviceProfile> device;
+  std::optional<Rect> hostSafeArea;
   bool initialised = false;
 };
 
@@ -64,6 +65,7 @@ int Screen::Height() { return State().height; }
 
 Rect Screen::SafeArea() {
   const ScreenState& s = State();
+  if (s.hostSafeArea) return *s.hostSafeArea;
   if (!s.device) return Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
   const float sx = static_cast<float>(s.width) / static_cast<float>(s.device->width);
   const float sy = static_cast<float>(s.height) / static_cast<float>(s.device->height);
@@ -76,6 +78,8 @@ void Screen::SetSize(int width, int height) {
   s.width = ScreenSize(width, "width");
   s.height = ScreenSize(height, "height");
 }
+
+void Screen::SetHostSafeArea(std::optional<Rect> area) { State().hostSafeArea = area; }
 
 void Screen::SetDevice(const DeviceProfile& profile) {
   ScreenState& s = State();

@@ -1,6 +1,7 @@
 // The screen: its size in pixels and the device's safe area (the part not
 // covered by notches and rounded corners), origin at the bottom left. The
-// safe area is the whole screen unless a device profile gives one.
+// safe area is the one the window's host gives (a browser's), else a device
+// profile's, else the whole screen.
 #pragma once
 
 #include "platform/base/math.h"
@@ -29,6 +30,10 @@ class Screen {
   // from the profile, or is the whole screen.
   static void SetSize(int width, int height);
   static void SetDevice(const DeviceProfile& profile);
+  // The safe area the window's host leaves on the screen (a phone's browser
+  // knows its notch), kept until the next call; nullopt: the profile's, or
+  // the whole screen.
+  static void SetHostSafeArea(std::optional<Rect> area);
 };
 
 }  // namespace platform

@@ -72,6 +72,12 @@ struct EngineOptions {
   std::string device;
   // Draw off-screen even where a display exists (tests, snapshots).
   bool headless = false;
+  // In a window, the screen takes the window's size as it changes (up to the
+  // width of the screen size above's aspect, or exactly a device's aspect;
+  // FollowingScreenSize in platform/render/window_mapping.h), and the safe
+  // area the window's host gives. Otherwise the screen keeps its size and
+  // the window shows it scaled to fit.
+  bool screenFollowsWindow = false;
   // Headless, nobody sees the screen: a frame's screen is drawn only when it
   // is read or asked for (see Graphics::RenderFrame). True draws every
   // frame, as a window does, with the same results (to compare them, or to

@@ -22,7 +22,13 @@
 
 #include "platform/base/object.h"
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's standard library (emscripten's libc++ 13) has the
+// coroutine types only in std::experimental, where the compiler looks too.
+#include <experimental/coroutine>
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -30,6 +36,16 @@
 #include <utility>
 
 namespace platform {
+
+namespace coro {
+#if __has_include(<coroutine>)
+using std::coroutine_handle;
+using std::suspend_always;
+#else
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+#endif
+}  // namespace coro
 
 // Anything a routine may yield.
 class Yieldable {
@@ -102,18 +118,18 @@ class Routine final : public IRoutine {
     YieldValue current;
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(YieldValue value) {
+    Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always yield_value(YieldValue value) {
       current = std::move(value);
       return {};
     }
-    std::suspend_always yield_value(std::nullptr_t) {
+    coro::suspend_always yield_value(std::nullptr_t) {
       current = nullptr;
       return {};
     }
-    std::suspend_always yield_value(Routine&& nested) {
+    coro::suspend_always yield_value(Routine&& nested) {
       current = std::make_shared<Routine>(std::move(nested));
       return {};
     }
@@ -140,8 +156,8 @@ class Routine final : public IRoutine {
   bool Done() const { return !handle_ || handle_.done(); }
 
  private:
-  explicit Routine(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
-  std::coroutine_handle<promise_type> handle_;
+  explicit Routine(coro::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  coro::coroutine_handle<promise_type> handle_;
 };
 
 // Identifies a started routine, for StopRoutine.

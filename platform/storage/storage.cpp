@@ -12,11 +12,23 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
+
+std::function<void()>& ChangeListener() {
+  static auto* listener = new std::function<void()>();  // lives as long as the process
+  return *listener;
+}
+
+// The files changed: the host's listener hears of it.
+bool Changed() {
+  if (const auto& listener = ChangeListener()) listener();
+  return true;
+}
 
 std::string LastError() { return std::error_code(errno, std::generic_category()).message(); }
 
@@ -159,7 +171,7 @@ bool WriteAtomically(const fs::path& path, std::span<const std::byte> data) {
     return fail(step, reason);
   }
   SyncFolder(folder);
-  return true;
+  return Changed();
 }
 
 std::string Printable(std::string_view name) {
@@ -250,7 +262,8 @@ bool Files::Delete(const fs::path& file) {
     Log::Warning("cannot delete '{}': it is a folder", file.string());
     return false;
   }
-  if (fs::remove(file, error) || !error) return true;
+  if (fs::remove(file, error)) return Changed();
+  if (!error) return true;
   Log::Warning("cannot delete '{}': {}", file.string(), error.message());
   return false;
 }
@@ -263,7 +276,7 @@ bool Files::DeleteDirectory(const fs::path& folder) {
     return false;
   }
   fs::remove_all(folder, error);
-  if (!error) return true;
+  if (!error) return Changed();
   Log::Warning("cannot delete the folder '{}': {}", folder.string(), error.message());
   return false;
 }
@@ -309,7 +322,7 @@ bool Files::Move(const fs::path& from, const fs::path& path) {
   if (!folder.empty() && !CreateDirectory(folder)) return false;
   std::error_code error;
   fs::rename(from, to, error);
-  if (!error) return true;
+  if (!error) return Changed();
   if (error == std::errc::cross_device_link) return Copy(from, to) && Delete(from);
   Log::Warning("cannot move '{}' to '{}': {}", from.string(), to.string(), error.message());
   return false;
@@ -338,6 +351,8 @@ std::optional<fs::path> SafeJoin(const fs::path& base, std::string_view relative
   for (const fs::path& part : parts) joined /= part;
   return joined;
 }
+
+void Files::SetChangeListener(std::function<void()> listener) { ChangeListener() = std::move(listener); }
 
 StorageFolders StorageFolders::FromEnvironment(const fs::path& assetsFolder) {
   std::error_code error;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,13 @@ class Files {
   // Moves a file, replacing the target as a write does (through a symbolic
   // link, never over what is not a regular file); works across file systems.
   static bool Move(const std::filesystem::path& from, const std::filesystem::path& to);
+
+  // Called after every change the calls above make to the files (a write, a
+  // copy, a move, a deletion that removed something), once it has been
+  // made. A host whose files must be written back to be kept installs one:
+  // a browser page keeps its folders in IndexedDB. Process-wide; an empty
+  // function removes it.
+  static void SetChangeListener(std::function<void()> listener);
 };
 
 // The path of a caller-supplied relative name under base, or std::nullopt

@@ -3,7 +3,9 @@
 # a lipstick onto the plate while the play is recorded, then quits by the
 # window's close button, by SIGINT or by SIGTERM. Each way ends with exit
 # code 0 and the recording written, with the drag in it, and the recording
-# replays. Without any display, `play` says so and ends with an error at once.
+# replays. A window the player resizes keeps the game's layout: taller, the
+# screen fills it; wider, the stage stays in the middle with the backdrop
+# beside it. Without any display, `play` says so and ends with an error at once.
 #   play_window_test.sh LIPSTICK_BINARY SOURCE_DIR
 set -uo pipefail
 binary=$1
@@ -80,6 +82,32 @@ PY
 
 for way in close sigint sigterm; do play_and_quit "$way"; done
 
+# near R G B EXPECTED_R EXPECTED_G EXPECTED_B: within a few levels of each other.
+near() { awk -v r="$1" -v g="$2" -v b="$3" -v R="$4" -v G="$5" -v B="$6" \
+  'BEGIN { d = 4; exit !((r - R) ^ 2 <= d * d && (g - G) ^ 2 <= d * d && (b - B) ^ 2 <= d * d) }'; }
+# resized WIDTH HEIGHT: the colours at the top middle and at the middle of the left edge, once it settled.
+resized() {
+  "$python" "$driver" resize "$1" "$2"
+  sleep 1.5
+  echo "$("$python" "$driver" colour 0.5 0.01) $("$python" "$driver" colour 0.01 0.5)"
+}
+# Level 1's backdrop (its camera's clear colour) and its header band.
+backdrop=(252 222 209)
+header=(255 240 235)
+"$binary" --user-dir "$work/user" play >"$work/resize.log" 2>&1 &
+game=$!
+if "$python" "$driver" wait && sleep 1.5; then
+  read -r -a tall <<<"$(resized 450 1200)"
+  near "${tall[@]:0:3}" "${header[@]}" || fail "resized taller, the top shows rgb(${tall[*]:0:3}), not the header band"
+  read -r -a wide <<<"$(resized 1200 600)"
+  near "${wide[@]:3:3}" "${backdrop[@]}" || fail "resized wider, the side shows rgb(${wide[*]:3:3}), not the backdrop"
+  near "${wide[@]:0:3}" "${header[@]}" || fail "resized wider, the top middle shows rgb(${wide[*]:0:3}), not the header band"
+else
+  fail "resize: could not drive the window"
+fi
+"$python" "$driver" close
+wait "$game" || fail "resize: the game did not end well"
+
 # No display at all: an error, at once, that says so.
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$binary" --user-dir "$work/user" play \
   >"$work/no-display.log" 2>&1
@@ -88,4 +116,4 @@ code=$?
 grep -q "no display" "$work/no-display.log" || fail "play without a display did not say so"
 
 ((failures == 0)) || exit 1
-echo "play in a window: quits cleanly by its close button, SIGINT and SIGTERM"
+echo "play in a window: quits cleanly by its close button, SIGINT and SIGTERM, and keeps its layout when resized"

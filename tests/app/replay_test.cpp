@@ -1,6 +1,8 @@
 // Record and replay: a scripted play is recorded with its frames, input and
-// photo hashes, and a headless replay of the file shows the same photos bit
-// for bit; a damaged recording is refused, naming the place.
+// results (level, score, photo hash), and a headless replay of the file
+// shows the same results and the same photos bit for bit, and says so in its
+// report; a result that differs fails the replay; a damaged recording is
+// refused, naming the place.
 #include "app/demo.h"
 #include "app/recording.h"
 
@@ -13,6 +15,7 @@
 #include "support/damaged_assets.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 
@@ -40,6 +43,7 @@ TEST_F(ReplayTest, AScriptedPlayReplayedHeadlessShowsTheSamePhotosBitForBit) {
   const auto file = assets_.UserFolder() / "level1.recording.json";
   const auto shown = assets_.UserFolder() / "shown.png";
   auto recording = std::make_shared<app::Recording>();
+  app::DemoLevelReport report;
   {
     const auto engine = assets_.MakeEngine();
     recording->screenWidth = 180;
@@ -47,11 +51,12 @@ TEST_F(ReplayTest, AScriptedPlayReplayedHeadlessShowsTheSamePhotosBitForBit) {
     recording->level = 1;
     engine->GetStages().Load(0);
     app::RecordFrames(*engine, recording);
-    app::DemoLevelReport report;
     ASSERT_TRUE(app::PlayLevel(*engine, report, shown));
     ASSERT_EQ(engine->GetStages().ActiveName(), "Level2");
   }
   ASSERT_EQ(recording->photos.size(), 1u);
+  EXPECT_EQ(recording->photos[0].level, 1);
+  EXPECT_EQ(recording->photos[0].score, report.score);
   ASSERT_GT(recording->frames.size(), 100u);
   RecordProperty("photoHash", recording->photos[0].hash);
   ASSERT_TRUE(recording->Save(file));
@@ -74,10 +79,32 @@ TEST_F(ReplayTest, AScriptedPlayReplayedHeadlessShowsTheSamePhotosBitForBit) {
   }
   EXPECT_GT(events, 20u) << "the play dragged tools and pressed the finish button";
 
+  EXPECT_EQ(read->photos[0].score, report.score);
+
+  const auto verdict = [this] {
+    const auto text = platform::Files::ReadText(assets_.UserFolder() / "replayed" / "replay.json");
+    return text ? nlohmann::json::parse(*text) : nlohmann::json();
+  };
   EXPECT_EQ(app::RunReplay(ReplayOptions(file)), 0);
   const auto replayed = platform::Files::ReadBytes(assets_.UserFolder() / "replayed" / "photo-1.png");
   ASSERT_TRUE(replayed);
   EXPECT_EQ(replayed, platform::Files::ReadBytes(shown)) << "the same photo, bit for bit";
+  const nlohmann::json same = verdict();
+  ASSERT_EQ(same["results"].size(), 1u);
+  EXPECT_EQ(same["results"][0]["replayed"]["score"], report.score);
+  EXPECT_EQ(same["results"][0]["replayed"]["level"], 1);
+  EXPECT_TRUE(same["sameResults"]);
+  EXPECT_TRUE(same["samePhotos"]);
+
+  // A recording whose score is not the game's fails, whatever its photo.
+  app::Recording changed = *read;
+  changed.photos[0].score = (report.score + 1) % 100;
+  ASSERT_TRUE(changed.Save(file));
+  EXPECT_EQ(app::RunReplay(ReplayOptions(file)), 1);
+  const nlohmann::json different = verdict();
+  EXPECT_FALSE(different["sameResults"]);
+  EXPECT_FALSE(different["results"][0]["sameResult"]);
+  EXPECT_TRUE(different["results"][0]["replayed"]["score"] == report.score);
 }
 
 TEST_F(ReplayTest, ADamagedRecordingIsRefusedNamingThePlace) {
@@ -97,6 +124,9 @@ TEST_F(ReplayTest, ADamagedRecordingIsRefusedNamingThePlace) {
        "at /frames/0/2/0/1: unknown key"},
       {R"({"version": 1, "screen": [180, 320], "level": 1, "frames": [[0.1, 0.1, [["PointerDown", 1e300, 0, 0]]]]})",
        "at /frames/0/2/0/1: 1e+300 is outside"},
+      {R"({"version": 1, "screen": [180, 320], "level": 1, "frames": [],
+           "photos": [{"frame": 1, "level": 1, "score": 150, "size": [1, 1], "hash": "0"}]})",
+       "at /photos/0/score: 150 is outside 0..100"},
   };
   const auto file = assets_.UserFolder() / "bad.recording.json";
   for (const Case& c : cases) {

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Drives the game's window on an X server as a player's mouse and window
 manager would: waits for the window, drags the pointer across it with the left
-button held, and asks the window to close as its close button does (the
+button held, resizes it as a dragged frame would, prints the colour the window
+shows at a point, and asks the window to close as its close button does (the
 WM_DELETE_WINDOW message).
 
-Usage: window_driver.py wait | drag X0 Y0 X1 Y1 | close
-Positions are fractions of the window's width and height from its top left.
-The X display is $DISPLAY.
+Usage: window_driver.py wait | drag X0 Y0 X1 Y1 | resize WIDTH HEIGHT |
+       colour X Y | close
+Positions are fractions of the window's width and height from its top left;
+sizes are pixels; a colour is printed as "R G B". The X display is $DISPLAY.
 """
 
 import sys
@@ -58,6 +60,20 @@ def drag(d, window, x0, y0, x1, y1, steps=40, hold_seconds=1.6):
     d.sync()
 
 
+def resize(d, window, width, height):
+    window.configure(width=width, height=height)
+    d.sync()
+
+
+def colour(d, window, fx, fy):
+    g = window.get_geometry()
+    x, y = min(g.width - 1, int(fx * g.width)), min(g.height - 1, int(fy * g.height))
+    image = window.get_image(x, y, 1, 1, X.ZPixmap, 0xFFFFFFFF)
+    # A 24-bit visual's pixel as the server sends it: blue, green, red, padding.
+    blue, green, red = image.data[0], image.data[1], image.data[2]
+    print(red, green, blue)
+
+
 def close(d, window):
     protocols = d.intern_atom("WM_PROTOCOLS")
     delete = d.intern_atom("WM_DELETE_WINDOW")
@@ -72,6 +88,10 @@ def main():
     command = sys.argv[1] if len(sys.argv) > 1 else "wait"
     if command == "drag":
         drag(d, window, *map(float, sys.argv[2:6]))
+    elif command == "resize":
+        resize(d, window, *map(int, sys.argv[2:4]))
+    elif command == "colour":
+        colour(d, window, *map(float, sys.argv[2:4]))
     elif command == "close":
         close(d, window)
     elif command != "wait":

@@ -1,9 +1,11 @@
 // The layering of the source tree, from the table the build writes (each
 // library's folder and the folders it uses): every include of a project
 // header stays within what its folder may use, the uses form no cycle, and
-// only the backend folders include SDL, OpenGL or Bullet headers.
+// only the backend folders include SDL, OpenGL or Bullet headers (and, with
+// the program, emscripten's).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -135,20 +137,27 @@ TEST(LayeringTest, ProjectIncludesStayWithinWhatTheirFolderMayUse) {
   }
 }
 
-TEST(LayeringTest, OnlyBackendsIncludeTheWindowGraphicsAndPhysicsLibraries) {
-  const std::vector<std::pair<std::regex, std::string>> backends = {
-      {std::regex(R"re(#\s*include\s*<(SDL2?/|SDL[_.]|SDL\.h))re"), "platform/window/sdl"},
-      {std::regex(R"re(#\s*include\s*<(epoxy/|GL/|GLES))re"), "platform/render/gl"},
-      {std::regex(R"re(#\s*include\s*<(bullet/|bt[A-Z]|BulletCollision/|LinearMath/))re"), "platform/physics/bullet"},
+TEST(LayeringTest, OnlyBackendsIncludeTheWindowGraphicsPhysicsAndBrowserLibraries) {
+  const std::vector<std::pair<std::regex, std::vector<std::string>>> backends = {
+      {std::regex(R"re(#\s*include\s*<(SDL2?/|SDL[_.]|SDL\.h))re"), {"platform/window/sdl"}},
+      {std::regex(R"re(#\s*include\s*<(epoxy/|GL/|GLES))re"), {"platform/render/gl"}},
+      {std::regex(R"re(#\s*include\s*<(bullet/|bt[A-Z]|BulletCollision/|LinearMath/))re"), {"platform/physics/bullet"}},
+      // What only a browser has (its main loop, its page) is a backend's or the program's.
+      {std::regex(R"re(#\s*include\s*<emscripten)re"),
+       {"platform/window/sdl", "platform/render/gl", "platform/physics/bullet", "app"}},
   };
   for (const fs::path& file : SourceFiles()) {
     const std::string path = Relative(file);
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
-      for (const auto& [pattern, folder] : backends)
-        EXPECT_FALSE(std::regex_search(line, pattern) && !Within(path, folder))
-            << path << ":" << number << " includes a header that only " << folder << " may include";
+      for (const auto& [pattern, folders] : backends) {
+        const bool allowed = std::any_of(folders.begin(), folders.end(),
+                                         [&](const std::string& folder) { return Within(path, folder); });
+        EXPECT_FALSE(std::regex_search(line, pattern) && !allowed)
+            << path << ":" << number << " includes a header that only " << folders.front()
+            << (folders.size() > 1 ? " and the other backends or app/" : "") << " may include";
+      }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "libs/services/legacy/field_record.h"
 
+#include "platform/base/from_chars.h"
 #include "platform/base/object_registry.h"
 
 #include <fmt/format.h>
@@ -296,7 +297,7 @@ template <class Number>
 Number ParseNumber(std::string_view& text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto [end, error] = platform::FromChars(text.data(), text.data() + text.size(), value);
   if (error != std::errc()) Malformed("expected a number, found \"" + std::string(text) + "\"");
   text.remove_prefix(static_cast<size_t>(end - text.data()));
   return value;

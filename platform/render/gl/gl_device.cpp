@@ -1,6 +1,7 @@
 #include "platform/render/gl/gl_device.h"
 
 #include "platform/render/gl/driver_warm_up.h"
+#include "platform/render/gl/pixel_order.h"
 
 #include "platform/base/log.h"
 #include "platform/render/camera.h"
@@ -90,13 +91,15 @@ bool Device::Open(bool headless) {
     Log::Error("Graphics: no window or OpenGL context ({}): {}", headless ? "headless" : "windowed", error);
     return false;
   }
-  if (epoxy_gl_version() < 33) {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  context_ = ContextVersion::Parse(version != nullptr ? version : "");
+  if (!context_.Enough()) {
     failed_ = true;
-    Log::Error("Graphics: OpenGL 3.3 is needed, the driver offers {}.{}", epoxy_gl_version() / 10,
-               epoxy_gl_version() % 10);
+    Log::Error("Graphics: OpenGL 3.3 or OpenGL ES 3.0 is needed, the driver offers '{}'",
+               version != nullptr ? version : "nothing");
     return false;
   }
-  if (!program_.Build(error)) {
+  if (!program_.Build(context_.ShaderHeader(), error)) {
     failed_ = true;
     Log::Error("Graphics: the shader program does not build: {}", error);
     return false;
@@ -253,10 +256,11 @@ void Device::Present() {
   glViewport(0, 0, width, height);
   const int left = Mathf::RoundToInt(view.XMin()), bottom = Mathf::RoundToInt(view.YMin());
   const int right = Mathf::RoundToInt(view.XMax()), top = Mathf::RoundToInt(view.YMax());
-  // The bars beside a letterboxed picture are black; a picture that fills
-  // the window needs no clear, and one at its own size no filtering.
+  // The window beside a letterboxed picture shows the stage's backdrop; a
+  // picture that fills the window needs no clear, and one at its own size no
+  // filtering.
   if (left > 0 || bottom > 0 || right < width || top < height) {
-    glClearColor(0, 0, 0, 1);
+    glClearColor(backdrop_.r, backdrop_.g, backdrop_.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   const bool ownSize = right - left == screen.Width() && top - bottom == screen.Height();
@@ -274,7 +278,9 @@ void Device::DrawScreen(const std::vector<CameraPass>& passes, const std::vector
   // all that the overlay leaves showing (or the overlay hides everything).
   const auto first = std::find_if(passes.begin(), passes.end(),
                                   [](const CameraPass& pass) { return pass.camera->TargetTexture() == nullptr; });
-  if (shown.height > 0 && (first == passes.end() || first->camera->clearFlags != CameraClearFlags::SolidColor)) {
+  const bool firstClears = first != passes.end() && first->camera->clearFlags == CameraClearFlags::SolidColor;
+  backdrop_ = firstClears ? first->camera->backgroundColor : kScreenClear;
+  if (shown.height > 0 && !firstClears) {
     screen.BindForDrawing();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -315,7 +321,12 @@ bool Device::RenderFrame(std::vector<Camera*> cameras, const std::vector<ScreenQ
 
 std::optional<std::uint64_t> Device::CountFragments(std::vector<Camera*> cameras,
                                                     const std::vector<ScreenQuad>& overlay) {
-  if (!epoxy_is_desktop_gl()) return std::nullopt;
+#if LIPSTICK_GL_ES
+  (void)cameras, (void)overlay;
+  return std::nullopt;
+#else
+  // OpenGL ES tells only whether any sample passed.
+  if (context_.es) return std::nullopt;
   const std::vector<CameraPass> passes = PassesOf(std::move(cameras));
   GLuint query = 0;
   glGenQueries(1, &query);
@@ -328,6 +339,7 @@ std::optional<std::uint64_t> Device::CountFragments(std::vector<Camera*> cameras
   // The screen holds a frame that no window has shown.
   shown_.reset();
   return fragments;
+#endif
 }
 
 void Device::Sweep() {
@@ -349,6 +361,13 @@ void Device::ReadPixels(const RenderTarget* source, RectInt rect, Texture2D& tex
     Log::Warning("ReadPixels: ({}, {}, {}x{}) is clipped to ({}, {}, {}x{})", asked.x, asked.y, asked.width,
                  asked.height, rect.x, rect.y, rect.width, rect.height);
   buffers->BindForReading();
+  if (kOpenGlEs && texture.Format() != TextureFormat::RGBA32) {
+    // ES reads RGBA bytes only: read so, then put into the texture's order.
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height) * 4);
+    glReadPixels(rect.x, rect.y, rect.width, rect.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    WriteRgbaInto(rgba, rect.width, rect.height, texture, destX, destY);
+    return;
+  }
   // Straight into the texture's bytes in its own layout: the driver writes
   // the block at (destX, destY) of rows the texture's width apart.
   const PixelLayout layout = PixelLayoutOf(texture.Format());

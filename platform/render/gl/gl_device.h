@@ -1,7 +1,9 @@
-// The OpenGL 3.3 renderer of one engine (the engine's graphics device): the
-// draw program, the GPU copies of meshes, textures and render
-// targets, and the screen's framebuffer. Everything here runs on the main
-// thread with the engine's context current.
+// The OpenGL 3.3 (or OpenGL ES 3.0, WebGL 2) renderer of one engine (the
+// engine's graphics device): the draw program, the GPU copies of meshes,
+// textures and render targets, and the screen's framebuffer. Everything here
+// runs on the main thread with the engine's context current. A window wider
+// (or taller) than the screen's aspect shows the screen centred, beside it
+// the backdrop: the clear colour of the first camera that clears the screen.
 //
 // Supported: perspective cameras into targets or the screen, opaque meshes
 // with depth, blended meshes and sprites, the screen overlay with clip
@@ -11,6 +13,8 @@
 
 #include "platform/base/math.h"
 #include "platform/render/frame_picture.h"
+#include "platform/render/gl/context_version.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_framebuffers.h"
 #include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
@@ -87,6 +91,9 @@ class Device final : public GraphicsDevice {
   // which may also be drawn outside the frame).
   std::optional<FramePicture> shown_;
   std::uint64_t drawnFrames_ = 0;
+  ContextVersion context_;
+  // Beside the screen in a window of another aspect.
+  Color backdrop_ = Color::Black();
   bool open_ = false;
   bool failed_ = false;
 };

@@ -35,7 +35,7 @@ GLuint MakeFramebuffer(GLuint color, GLuint depth) {
     return 0;
   }
   glClearColor(0, 0, 0, 0);
-  glClearDepth(1);
+  ClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | (depth != 0 ? GL_DEPTH_BUFFER_BIT : 0));
   return fbo;
 }

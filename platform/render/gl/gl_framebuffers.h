@@ -5,8 +5,7 @@
 #pragma once
 
 #include "platform/base/object.h"
-
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <unordered_map>

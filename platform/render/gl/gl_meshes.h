@@ -4,8 +4,7 @@
 
 #include "platform/base/math.h"
 #include "platform/base/object.h"
-
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <span>

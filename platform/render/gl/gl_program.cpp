@@ -4,11 +4,14 @@ namespace platform::gl {
 
 namespace {
 
+// One source per shader for OpenGL 3.3 core and OpenGL ES 3.0 alike: the
+// device's header (ContextVersion::ShaderHeader) goes in front.
+//
 // Lighting is worked out at the vertices (Gouraud): one diffuse light over
 // smooth, finely divided meshes looks the same as per fragment at the sizes
 // the game draws them, and the fragments, which a software renderer pays for
 // one by one, only sample and multiply.
-constexpr const char* kVertexSource = R"(#version 330 core
+constexpr const char* kVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,7 +33,7 @@ void main() {
 }
 )";
 
-constexpr const char* kTexturedSource = R"(#version 330 core
+constexpr const char* kTexturedSource = R"(
 in float vLight;
 in vec2 vUv;
 uniform sampler2D uTexture;
@@ -42,7 +45,7 @@ void main() {
 }
 )";
 
-constexpr const char* kPlainSource = R"(#version 330 core
+constexpr const char* kPlainSource = R"(
 in float vLight;
 uniform vec4 uColor;
 out vec4 fragColor;
@@ -55,9 +58,11 @@ void main() {
 // of a camera that looks along +Z.
 constexpr Vector3 kLightDirection{-0.3f, 0.8f, -0.5f};
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+// The header (version line and precision) goes first, then the source.
+GLuint Compile(GLenum kind, const char* header, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {header, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -76,14 +81,14 @@ DrawProgram::~DrawProgram() {
     if (variant->program != 0) glDeleteProgram(variant->program);
 }
 
-bool DrawProgram::Build(std::string& error) {
-  return BuildVariant(textured_, kTexturedSource, error) && BuildVariant(plain_, kPlainSource, error);
+bool DrawProgram::Build(const char* header, std::string& error) {
+  return BuildVariant(textured_, header, kTexturedSource, error) && BuildVariant(plain_, header, kPlainSource, error);
 }
 
-bool DrawProgram::BuildVariant(Variant& variant, const char* fragmentSource, std::string& error) {
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource, error);
+bool DrawProgram::BuildVariant(Variant& variant, const char* header, const char* fragmentSource, std::string& error) {
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, header, kVertexSource, error);
   if (vertex == 0) return false;
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, header, fragmentSource, error);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return false;

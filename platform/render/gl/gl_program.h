@@ -8,8 +8,7 @@
 #pragma once
 
 #include "platform/base/math.h"
-
-#include <epoxy/gl.h>
+#include "platform/render/gl/gl_api.h"
 
 #include <string>
 
@@ -27,8 +26,9 @@ class DrawProgram {
   DrawProgram(const DrawProgram&) = delete;
   DrawProgram& operator=(const DrawProgram&) = delete;
 
-  // Compiles and links both variants; false with `error` set.
-  bool Build(std::string& error);
+  // Compiles and links both variants, each shader after `header` (the
+  // context's version line and precision); false with `error` set.
+  bool Build(const char* header, std::string& error);
   // Makes the variant current that samples the texture, or the one that
   // does not; the setters below set the current one's uniforms.
   void Use(bool textured);
@@ -45,7 +45,7 @@ class DrawProgram {
     GLuint program = 0;
     GLint mvp = -1, normalMatrix = -1, color = -1, uvTransform = -1, lit = -1;
   };
-  static bool BuildVariant(Variant& variant, const char* fragmentSource, std::string& error);
+  static bool BuildVariant(Variant& variant, const char* header, const char* fragmentSource, std::string& error);
 
   Variant textured_, plain_;
   const Variant* current_ = &textured_;

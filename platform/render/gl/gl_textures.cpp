@@ -1,5 +1,7 @@
 #include "platform/render/gl/gl_textures.h"
 
+#include "platform/render/gl/pixel_order.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -39,6 +41,7 @@ int UsableLevels(const Texture2D& texture) {
 }  // namespace
 
 PixelLayout PixelLayoutOf(TextureFormat format) {
+#if !LIPSTICK_GL_ES
   switch (format) {
     case TextureFormat::RGB24: return {GL_RGB, GL_UNSIGNED_BYTE};
     // Bytes A, R, G, B read as one little-endian 32-bit word put B in the
@@ -46,6 +49,9 @@ PixelLayout PixelLayoutOf(TextureFormat format) {
     case TextureFormat::ARGB32: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8};
     case TextureFormat::RGBA32: break;
   }
+#else
+  (void)format;
+#endif
   return {GL_RGBA, GL_UNSIGNED_BYTE};
 }
 static_assert(std::endian::native == std::endian::little, "the ARGB32 layout assumes a little-endian machine");
@@ -106,8 +112,13 @@ void TextureCache::UploadAll(Entry& entry, const Texture2D& texture) {
   entry.format = texture.Format();
   entry.levels = UsableLevels(texture);
   const PixelLayout format = PixelLayoutOf(texture.Format());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, format.format, format.type,
-               texture.RawData().data());
+  if (kOpenGlEs && texture.Format() != TextureFormat::RGBA32) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, format.format, format.type,
+                 RegionAsRgba(texture, {0, 0, entry.width, entry.height}).data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, entry.width, entry.height, 0, format.format, format.type,
+                 texture.RawData().data());
+  }
   for (int level = 1; level < entry.levels; ++level)
     glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, LevelSize(entry.width, level), LevelSize(entry.height, level), 0,
                  kMipFormat.format, kMipFormat.type, texture.MipLevel(level).data());
@@ -118,7 +129,15 @@ void TextureCache::UploadRegion(const Entry& entry, const Texture2D& texture, Re
   const int x0 = std::clamp(region.XMin(), 0, entry.width), x1 = std::clamp(region.XMax(), x0, entry.width);
   const int y0 = std::clamp(region.YMin(), 0, entry.height), y1 = std::clamp(region.YMax(), y0, entry.height);
   if (x1 == x0 || y1 == y0) return;
-  SubImage(0, {x0, y0, x1 - x0, y1 - y0}, entry.width, PixelLayoutOf(entry.format), texture.RawData().data());
+  if (kOpenGlEs && entry.format != TextureFormat::RGBA32) {
+    // The changed block in RGBA order, its rows tightly packed (the unpack
+    // settings are at their defaults between uploads).
+    const RectInt changed{x0, y0, x1 - x0, y1 - y0};
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, changed.width, changed.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    RegionAsRgba(texture, changed).data());
+  } else {
+    SubImage(0, {x0, y0, x1 - x0, y1 - y0}, entry.width, PixelLayoutOf(entry.format), texture.RawData().data());
+  }
   // Each level above covers the region halved, rounded outwards.
   for (int level = 1; level < entry.levels; ++level) {
     const int width = LevelSize(entry.width, level), height = LevelSize(entry.height, level);

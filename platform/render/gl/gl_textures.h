@@ -5,9 +5,8 @@
 #pragma once
 
 #include "platform/base/object.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/texture.h"
-
-#include <epoxy/gl.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +15,8 @@
 namespace platform::gl {
 
 // How a texture's bytes are described to GL, for uploads and reads alike:
-// level 0 in the texture's own byte order.
+// level 0 in the texture's own byte order (under OpenGL ES always RGBA bytes:
+// the others are put in that order on the way, pixel_order.h).
 struct PixelLayout {
   GLenum format;
   GLenum type;

@@ -3,11 +3,13 @@
 #include "platform/render/screen.h"
 #include "platform/render/window_mapping.h"
 #include "platform/scene/engine.h"
+#include "platform/window/sdl/window_host.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,18 +52,6 @@ int ButtonFromSdl(Uint8 button) {
   }
 }
 
-// The largest window of the screen's aspect that fits the display's usable area.
-void FitToDisplay(int screenWidth, int screenHeight, int& width, int& height) {
-  width = screenWidth;
-  height = screenHeight;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-  // Leave room for the window's frame.
-  const double scale = std::min({1.0, 0.95 * usable.w / screenWidth, 0.9 * usable.h / screenHeight});
-  width = std::max(1, static_cast<int>(screenWidth * scale));
-  height = std::max(1, static_cast<int>(screenHeight * scale));
-}
-
 // SDL's video drivers that draw nowhere a person sees.
 bool ShowsWindows(const char* driver) {
   const std::string name = driver != nullptr ? driver : "";
@@ -101,13 +91,8 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
     error = SDL_GetError();
     return false;
   }
-  // The video driver is chosen when the subsystem starts; the override
-  // outranks the environment, so a headless engine stays headless on a desktop.
-  if (headless) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  } else {
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  }
+  // The video driver is chosen when the subsystem starts.
+  host::ChooseVideoDriver(headless);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return false;
@@ -120,9 +105,7 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
             SDL_GetCurrentVideoDriver() + "'; set DISPLAY or WAYLAND_DISPLAY)";
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  host::RequestContext();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 
@@ -131,7 +114,7 @@ bool SdlWindow::Open(int screenWidth, int screenHeight, bool headless, std::stri
   if (headless) {
     flags |= SDL_WINDOW_HIDDEN;
   } else {
-    FitToDisplay(screenWidth, screenHeight, width, height);
+    host::WindowSize(screenWidth, screenHeight, width, height);
     flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   }
   window_ = SDL_CreateWindow("Lipstick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -164,7 +147,27 @@ int SdlWindow::RefreshRate() const {
   return mode.refresh_rate;
 }
 
-void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::Swap() {
+  SDL_GL_SwapWindow(window_);
+  if (!shown_) host::FirstFrameShown();
+  shown_ = true;
+}
+
+void SdlWindow::FollowWithScreen(int designWidth, int designHeight, bool exactAspect) {
+  int width = 1, height = 1;
+  DrawableSize(width, height);
+  const PixelSize size = FollowingScreenSize(width, height, designWidth, designHeight, exactAspect);
+  if (size.width != Screen::Width() || size.height != Screen::Height()) Screen::SetSize(size.width, size.height);
+  const host::Insets insets = host::SafeInsets();
+  if (insets.top == 0 && insets.right == 0 && insets.bottom == 0 && insets.left == 0) {
+    Screen::SetHostSafeArea(std::nullopt);
+    return;
+  }
+  int windowWidth = 1, windowHeight = 1;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  const WindowMapping mapping{std::max(1, windowWidth), std::max(1, windowHeight), size.width, size.height};
+  Screen::SetHostSafeArea(mapping.SafeArea(insets.top, insets.right, insets.bottom, insets.left));
+}
 
 bool SdlWindow::TakeExposed() { return std::exchange(exposed_, false); }
 

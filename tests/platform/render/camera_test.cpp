@@ -151,4 +151,41 @@ TEST(WindowMappingTest, LetterboxesAndFlipsTheYAxisOnce) {
   EXPECT_EQ(wide.ToScreen({500, 319}), (Vector2{360, 640}));
 }
 
+TEST(WindowMappingTest, AFollowingScreenTakesTheWindowUpToTheDesignsWidestAspect) {
+  const struct {
+    const char* window;
+    int width, height;
+    bool exactAspect;
+    PixelSize screen;
+  } cases[] = {
+      {"the design's own aspect", 720, 1280, false, {720, 1280}},
+      {"a taller phone, whole", 780, 1688, false, {780, 1688}},
+      {"a landscape window: the centred portrait band", 1280, 720, false, {405, 720}},
+      {"a square window", 1000, 1000, false, {563, 1000}},
+      {"a phone's profile in a wider window keeps its aspect", 1000, 1000, true, {462, 1000}},
+      {"a phone's profile in a taller window keeps its aspect", 400, 1000, true, {400, 866}},
+      {"a window of nothing", 0, 0, false, {1, 1}},
+  };
+  for (const auto& c : cases) {
+    const int designWidth = c.exactAspect ? 1125 : 720, designHeight = c.exactAspect ? 2436 : 1280;
+    EXPECT_EQ(FollowingScreenSize(c.width, c.height, designWidth, designHeight, c.exactAspect), c.screen) << c.window;
+  }
+}
+
+TEST(WindowMappingTest, TheHostsSafeAreaIsTheUncoveredPartOfTheScreenFromItsBottom) {
+  // A notched phone: the notch takes 47 units at the top, the home bar 34 at the bottom.
+  const WindowMapping phone{390, 844, 780, 1688};
+  EXPECT_EQ(phone.SafeArea(47, 0, 34, 0), (Rect{0, 68, 780, 1688 - 94 - 68}));
+  // Held sideways with the portrait band in the middle: the side insets
+  // fall beside the screen and leave it whole; the home bar still counts.
+  const WindowMapping sideways{844, 390, 219, 390};
+  const Rect band = sideways.SafeArea(0, 47, 21, 47);
+  EXPECT_FLOAT_EQ(band.x, 0);
+  EXPECT_FLOAT_EQ(band.width, 219);
+  EXPECT_FLOAT_EQ(band.y, 21);
+  EXPECT_FLOAT_EQ(band.YMax(), 390);
+  // Insets that cover everything leave an empty area, not a negative one.
+  EXPECT_EQ(phone.SafeArea(500, 0, 500, 0).height, 0);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The screen size and the safe area of a device profile.
+// The screen size and the safe area of a device profile or of the window's host.
 #include "support/engine_fixture.h"
 
 #include "platform/render/screen.h"
@@ -30,6 +30,20 @@ TEST_F(ScreenTest, ADeviceGivesItsSizeAndItsSafeAreaScaledWithTheScreen) {
   Screen::SetSize(1125 / 3, 2436 / 3);
   EXPECT_NEAR(Screen::SafeArea().y, safe.y / 3, 0.5f);
   EXPECT_FALSE(FindDeviceProfile("no-such-phone").has_value());
+}
+
+TEST_F(ScreenTest, TheHostsSafeAreaWinsOverTheDevicesUntilItIsTakenBack) {
+  Engine();
+  Screen::SetDevice(*FindDeviceProfile("iphone-x"));
+  const Rect profile = Screen::SafeArea();
+  const Rect host{0, 68, 1125, 2200};
+  Screen::SetHostSafeArea(host);
+  EXPECT_EQ(Screen::SafeArea(), host);
+  Screen::SetSize(1125, 2400);
+  EXPECT_EQ(Screen::SafeArea(), host) << "the host gives it anew as the window changes";
+  Screen::SetHostSafeArea(std::nullopt);
+  Screen::SetSize(1125, 2436);
+  EXPECT_EQ(Screen::SafeArea(), profile);
 }
 
 TEST_F(ScreenTest, ASizeOutsideWhatCanBeDrawnIsBroughtInWithAnError) {

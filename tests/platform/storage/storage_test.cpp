@@ -12,8 +12,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -264,6 +266,40 @@ TEST_F(FilesTest, MoveReplacesTheTargetInANewFolder) {
 
   EXPECT_FALSE(Files::Move(root_ / "other.txt", root_ / "x.txt"));
   EXPECT_TRUE(log_.Contains(LogLevel::Warning, (root_ / "other.txt").string()));
+}
+
+TEST_F(FilesTest, EveryChangeAndNoReadOrFailureTellsTheChangeListener) {
+  int changes = 0;
+  Files::SetChangeListener([&changes] { ++changes; });
+  const auto changed = [&changes] { return std::exchange(changes, 0); };
+  const struct {
+    const char* what;
+    std::function<bool()> call;
+    int changes;
+  } cases[] = {
+      {"a write", [&] { return Files::WriteText(root_ / "a.txt", "a"); }, 1},
+      {"a write of bytes",
+       [&] {
+         return Files::WriteBytes(root_ / "b.bin", std::vector<std::uint8_t>{1, 2});
+       },
+       1},
+      {"a copy", [&] { return Files::Copy(root_ / "a.txt", root_ / "c.txt"); }, 1},
+      {"a move", [&] { return Files::Move(root_ / "c.txt", root_ / "d" / "c.txt"); }, 1},
+      {"a deletion", [&] { return Files::Delete(root_ / "a.txt"); }, 1},
+      {"a folder's deletion", [&] { return Files::DeleteDirectory(root_ / "d"); }, 1},
+      {"a read", [&] { return Files::ReadBytes(root_ / "b.bin").has_value(); }, 0},
+      {"a listing", [&] { return !Files::ListFiles(root_).empty(); }, 0},
+      {"the deletion of nothing", [&] { return Files::Delete(root_ / "a.txt"); }, 0},
+      {"a failed write", [&] { return !Files::WriteText(root_ / "b.bin" / "under-a-file.txt", "x"); }, 0},
+      {"a failed copy", [&] { return !Files::Copy(root_ / "none.txt", root_ / "e.txt"); }, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(c.call()) << c.what;
+    EXPECT_EQ(changed(), c.changes) << c.what;
+  }
+  Files::SetChangeListener({});
+  ASSERT_TRUE(Files::WriteText(root_ / "after.txt", "no listener"));
+  EXPECT_EQ(changed(), 0);
 }
 
 struct JoinCase {

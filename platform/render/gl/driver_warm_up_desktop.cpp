@@ -48,8 +48,7 @@ void StartDriverWarmUp() {
   try {
     Thread().thread = std::thread(WarmUp);
   } catch (const std::system_error&) {
-    // No threads here (a browser build without them): the device opens as
-    // it would have, unwarmed.
+    // No thread to be had: the device opens as it would have, unwarmed.
   }
 }
 
