@@ -14,5 +14,7 @@ namespace platform::gl {
 void StartDriverWarmUp();
 // Waits for a warm-up that was started; at once when none was.
 void FinishDriverWarmUp();
+// Whether a warm-up was started and not yet waited for.
+bool DriverWarmingUp();
 
 }  // namespace platform::gl

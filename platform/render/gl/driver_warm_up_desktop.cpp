@@ -21,8 +21,9 @@ void WarmUp() {
   if (display != EGL_NO_DISPLAY) eglInitialize(display, nullptr, nullptr);
 }
 
-// The warm-up thread, joined before the device opens or, at the latest,
-// when the process ends.
+// The warm-up thread, joined before the device opens or goes (the driver's
+// exit handlers, which the warm-up may have installed, must not run while it
+// is still starting), and at the latest when the process ends.
 struct WarmUpThread {
   std::thread thread;
   ~WarmUpThread() {
@@ -55,5 +56,7 @@ void StartDriverWarmUp() {
 void FinishDriverWarmUp() {
   if (Thread().thread.joinable()) Thread().thread.join();
 }
+
+bool DriverWarmingUp() { return Thread().thread.joinable(); }
 
 }  // namespace platform::gl

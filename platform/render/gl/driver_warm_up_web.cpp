@@ -8,4 +8,6 @@ void StartDriverWarmUp() {}
 
 void FinishDriverWarmUp() {}
 
+bool DriverWarmingUp() { return false; }
+
 }  // namespace platform::gl

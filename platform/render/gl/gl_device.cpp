@@ -74,7 +74,12 @@ bool MayReach(const DrawItem& item, const Matrix4x4& viewProjection, RectInt reg
 
 }  // namespace
 
-Device::~Device() { unitQuad_.Free(); }
+Device::~Device() {
+  // A program that ends before it draws (a refused option) still waits for
+  // the driver to finish starting before the driver's own exit handlers run.
+  FinishDriverWarmUp();
+  unitQuad_.Free();
+}
 
 void Device::StartOpening(bool headless) {
   if (headless) StartDriverWarmUp();
