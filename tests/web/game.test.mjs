@@ -121,14 +121,27 @@ test('the game on a notched phone, played with touch and mouse', async (t) => {
 
     // What the canvas shows once the screen has popped up and the label has
     // come in: the photo, the count's digits in the bar's pink, the win in green.
+    // The screen shows for 1.2 s of the game's time after the count: the game
+    // is paused for each look and steps a frame between looks, so that a slow
+    // machine sees it as a fast one does.
     let photo, count, label;
-    for (const deadline = Date.now() + 5000; Date.now() < deadline; ) {
-      const places = (await game.state()).result;
-      const shot = await page.screenshot();
-      photo = regionStats(shot, map.toShot(places.photoRect, ratio));
-      count = regionStats(shot, map.toShot(places.countRect, ratio), [237, 92, 133], 40);
-      label = regionStats(shot, map.toShot(places.label.rect, ratio), [51, 158, 122], 40);
-      if (label.near > 1000 && count.near > 1000) break;
+    await game.pause();
+    try {
+      for (let look = 1; ; ++look) {
+        const places = (await game.state()).result;
+        if (!places?.label) {
+          assert.ok(look > 1, 'the result screen went before the first look');
+          break;
+        }
+        const shot = await page.screenshot();
+        photo = regionStats(shot, map.toShot(places.photoRect, ratio));
+        count = regionStats(shot, map.toShot(places.countRect, ratio), [237, 92, 133], 40);
+        label = regionStats(shot, map.toShot(places.label.rect, ratio), [51, 158, 122], 40);
+        if (label.near > 1000 && count.near > 1000) break;
+        await game.stepFrame();
+      }
+    } finally {
+      await game.resume();
     }
     assert.ok(photo.count > 1000 && photo.spread > 20, `the photo is blank (spread ${photo.spread})`);
     assert.ok(count.near > 1000, `only ${count.near} pixels of the score's digits`);

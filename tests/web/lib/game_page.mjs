@@ -16,6 +16,39 @@ export class GamePage {
     return this.page.evaluate(STATE);
   }
 
+  // Stops and starts the game's frames (the page's main loop). Paused, the
+  // state read and the canvas taken are of the same frame however slow the
+  // machine.
+  pause() {
+    return this.page.evaluate('Module.pauseMainLoop()');
+  }
+
+  resume() {
+    return this.page.evaluate('Module.resumeMainLoop()');
+  }
+
+  // Lets the paused game run its next frame (at most a third of a second of
+  // its time, the engine's longest frame), then pauses it again.
+  stepFrame() {
+    return this.page.evaluate(`new Promise((resolve, reject) => {
+      const frames = () => ${STATE}.frames.count;
+      const before = frames(), started = performance.now();
+      Module.resumeMainLoop();
+      // Called after the main loop's own callback of the same animation frame.
+      const check = () => {
+        if (frames() > before) {
+          Module.pauseMainLoop();
+          resolve();
+        } else if (performance.now() - started > 10000) {
+          reject(new Error('the game ran no frame in 10 s'));
+        } else {
+          requestAnimationFrame(check);
+        }
+      };
+      requestAnimationFrame(check);
+    })`);
+  }
+
   // Polls the state until `test(state)` holds; resolves to that state.
   async waitForState(test, what, timeoutMs = 30000) {
     const deadline = Date.now() + timeoutMs;
