@@ -78,7 +78,6 @@ class SettingsStore {
   // The file holds what this store will not write back.
   bool keepCopy_ = false;
   bool unsaved_ = false;
-  bool warnedInMemory_ = false;
 };
 
 }  // namespace platform
