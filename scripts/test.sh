@@ -59,7 +59,7 @@ sanitized() {
 run_suite ci
 if ((web)); then
   step "browser build and tests"
-  LIPSTICK_DESKTOP_BINARY=$PWD/build-ci/lipstick bash scripts/web_test.sh
+  LIPSTICK_WARNINGS_AS_ERRORS=ON LIPSTICK_DESKTOP_BINARY=$PWD/build-ci/lipstick bash scripts/web_test.sh
 fi
 if ((sanitize)); then
   sanitized run_suite ci-sanitize

@@ -5,7 +5,8 @@
 #   scripts/web.sh --build   build only
 # The libraries come from scripts/web_deps.sh (built once, then cached).
 # LIPSTICK_JOBS limits the parallel jobs (default: every core);
-# LIPSTICK_WEB_PORT changes the port.
+# LIPSTICK_WEB_PORT changes the port; LIPSTICK_WARNINGS_AS_ERRORS=ON makes the
+# compiler's warnings errors (as the test command does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,12 +18,6 @@ for arg in "$@"; do
   esac
 done
 
-# What is built: the game (the top folder's target lipstick; the browser
-# build leaves out the tests, benchmarks and the install).
-web_source=.
-web_target=lipstick
-web_options=()
-
 eval "$(bash scripts/web_deps.sh --env)"
 jobs=${LIPSTICK_JOBS:-$(nproc)}
 # Emscripten hands its compiler to ccache, which finds the objects of an
@@ -32,18 +27,20 @@ if command -v ccache >/dev/null; then
 fi
 out=$PWD/build-web
 
-echo "== web build ($web_source, target $web_target)"
+# The game (the top folder's target lipstick; the browser build leaves out
+# the tests, benchmarks and the install).
+echo "== web build"
 # A build made against another prefix (the libraries changed) starts afresh.
 if [[ -f $out/CMakeCache.txt ]]; then
   made_with=$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$out/CMakeCache.txt")
   [[ $made_with == "$LIPSTICK_WEB_TOOLCHAIN" ]] || rm -rf "$out"
 fi
 mkdir -p "$out"
-emcmake cmake -S "$web_source" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$LIPSTICK_WEB_TOOLCHAIN" -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$out" \
-  "${web_options[@]}" >"$out/configure.log" 2>&1 ||
+  -DCMAKE_COMPILE_WARNING_AS_ERROR="${LIPSTICK_WARNINGS_AS_ERRORS:-OFF}" >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; exit 1; }
-cmake --build "$out" --target "$web_target" -j "$jobs"
+cmake --build "$out" --target lipstick -j "$jobs"
 [[ -f $out/index.html ]] || { echo "web: the build made no $out/index.html" >&2; exit 1; }
 
 # The page's files, compressed here once (again only when they changed); the
