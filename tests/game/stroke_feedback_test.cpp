@@ -22,6 +22,7 @@
 #include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
+#include "support/pointer_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,8 @@
 using namespace platform;
 
 namespace {
+
+using testing_support::OnScreen;
 
 class StrokeFeedbackTest : public ::testing::Test {
  protected:
@@ -44,14 +47,7 @@ class StrokeFeedbackTest : public ::testing::Test {
   }
 
   void Frames(int n) { engine_->RunFrames(n, 1.0f / 60); }
-  void Pointer(const InputEvent& event) {
-    Input::Queue(event);
-    Frames(1);
-  }
-  static Vector2 OnScreen(Vector3 world) {
-    const Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
+  void Pointer(const InputEvent& event) { testing_support::StepPointer(*engine_, event); }
   // Picks the object up at its middle and takes it to the plate's middle.
   void PickUpOntoThePlate(const Transform& tool) {
     const Vector2 grip = OnScreen(tool.Position() + tool.Up() * 0.5f);

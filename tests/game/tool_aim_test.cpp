@@ -21,6 +21,7 @@
 #include "platform/ui/ui.h"
 
 #include "support/engine_fixture.h"
+#include "support/pointer_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@
 using namespace platform;
 
 namespace {
+
+using testing_support::OnScreen;
 
 struct ScreenSetup {
   const char* name;
@@ -62,14 +65,7 @@ class ToolAimTest : public ::testing::TestWithParam<ScreenSetup> {
   }
 
   void Frames(int n) { engine_->RunFrames(n, 1.0f / 60); }
-  void Pointer(const InputEvent& event) {
-    Input::Queue(event);
-    Frames(1);
-  }
-  static Vector2 OnScreen(Vector3 world) {
-    const Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-    return {s.x, s.y};
-  }
+  void Pointer(const InputEvent& event) { testing_support::StepPointer(*engine_, event); }
   // The plate's pixel under a screen point, if the point is over the plate.
   static std::optional<Vector2> PlatePixelUnder(Paintable& plate, Vector2 screen) {
     const Ray ray = Camera::Main()->ScreenPointToRay({screen.x, screen.y, 0});
